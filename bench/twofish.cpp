@@ -1,0 +1,171 @@
+// Twofish speed: our cipher against libgcrypt's hand-written amd64 Twofish,
+// measured in the same run. Benchmarks only; the program never links libgcrypt.
+#include "ciphers/TwofishAlgorithm.h"
+
+#include <benchmark/benchmark.h>
+#include <gcrypt.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t MiB = 1 << 20;
+
+std::vector<std::uint8_t> Pattern(std::size_t n) {
+    std::vector<std::uint8_t> bytes(n);
+    for (std::size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 131 + 7);
+    return bytes;
+}
+
+struct Gcrypt {
+    Gcrypt() {
+        gcry_check_version(nullptr);
+        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+    }
+};
+
+gcry_cipher_hd_t OpenGcrypt(int mode, std::size_t keyBytes) {
+    static Gcrypt init;
+    gcry_cipher_hd_t handle = nullptr;
+    gcry_cipher_open(&handle, keyBytes == 16 ? GCRY_CIPHER_TWOFISH128 : GCRY_CIPHER_TWOFISH, mode,
+                     0);
+    const auto key = Pattern(keyBytes);
+    gcry_cipher_setkey(handle, key.data(), keyBytes);
+    return handle;
+}
+
+void Ours_BlockEncrypt(benchmark::State& state) {
+    twofish::KeySchedule schedule;
+    const auto key = Pattern(32);
+    twofish::ExpandKey(schedule, key.data(), 32);
+    auto block = Pattern(16);
+    for (auto _ : state) {
+        twofish::EncryptBlock(schedule, block.data(), block.data());
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetBytesProcessed(state.iterations() * 16);
+}
+BENCHMARK(Ours_BlockEncrypt);
+
+void Ours_BlockDecrypt(benchmark::State& state) {
+    twofish::KeySchedule schedule;
+    const auto key = Pattern(32);
+    twofish::ExpandKey(schedule, key.data(), 32);
+    auto block = Pattern(16);
+    for (auto _ : state) {
+        twofish::DecryptBlock(schedule, block.data(), block.data());
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetBytesProcessed(state.iterations() * 16);
+}
+BENCHMARK(Ours_BlockDecrypt);
+
+void Gcrypt_BlockEncrypt(benchmark::State& state) {
+    gcry_cipher_hd_t handle = OpenGcrypt(GCRY_CIPHER_MODE_ECB, 32);
+    auto block = Pattern(16);
+    for (auto _ : state) {
+        gcry_cipher_encrypt(handle, block.data(), 16, nullptr, 0);
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetBytesProcessed(state.iterations() * 16);
+    gcry_cipher_close(handle);
+}
+BENCHMARK(Gcrypt_BlockEncrypt);
+
+void Gcrypt_BlockDecrypt(benchmark::State& state) {
+    gcry_cipher_hd_t handle = OpenGcrypt(GCRY_CIPHER_MODE_ECB, 32);
+    auto block = Pattern(16);
+    for (auto _ : state) {
+        gcry_cipher_decrypt(handle, block.data(), 16, nullptr, 0);
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetBytesProcessed(state.iterations() * 16);
+    gcry_cipher_close(handle);
+}
+BENCHMARK(Gcrypt_BlockDecrypt);
+
+void Ours_KeySetup(benchmark::State& state) {
+    const auto keyBytes = static_cast<std::size_t>(state.range(0));
+    const auto key = Pattern(keyBytes);
+    twofish::KeySchedule schedule;
+    for (auto _ : state) {
+        twofish::ExpandKey(schedule, key.data(), keyBytes);
+        benchmark::DoNotOptimize(&schedule);
+    }
+}
+BENCHMARK(Ours_KeySetup)->Arg(16)->Arg(24)->Arg(32);
+
+void Gcrypt_KeySetup(benchmark::State& state) {
+    const auto keyBytes = static_cast<std::size_t>(state.range(0));
+    gcry_cipher_hd_t handle = OpenGcrypt(GCRY_CIPHER_MODE_CBC, keyBytes);
+    const auto key = Pattern(keyBytes);
+    for (auto _ : state) {
+        gcry_cipher_setkey(handle, key.data(), keyBytes);
+        benchmark::DoNotOptimize(handle);
+    }
+    gcry_cipher_close(handle);
+}
+BENCHMARK(Gcrypt_KeySetup)->Arg(16)->Arg(32); // libgcrypt has no 192-bit Twofish
+
+void Ours_CbcEncrypt1MiB(benchmark::State& state) {
+    twofish::KeySchedule schedule;
+    const auto key = Pattern(32);
+    twofish::ExpandKey(schedule, key.data(), 32);
+    auto data = Pattern(MiB);
+    std::uint8_t chain[16] = {};
+    for (auto _ : state) {
+        twofish::EncryptCbc(schedule, chain, data.data(), data.data(), MiB / 16);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(MiB));
+}
+BENCHMARK(Ours_CbcEncrypt1MiB);
+
+void Ours_CbcDecrypt1MiB(benchmark::State& state) {
+    twofish::KeySchedule schedule;
+    const auto key = Pattern(32);
+    twofish::ExpandKey(schedule, key.data(), 32);
+    auto data = Pattern(MiB);
+    std::uint8_t chain[16] = {};
+    for (auto _ : state) {
+        twofish::DecryptCbc(schedule, chain, data.data(), data.data(), MiB / 16);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(MiB));
+}
+BENCHMARK(Ours_CbcDecrypt1MiB);
+
+void Gcrypt_CbcEncrypt1MiB(benchmark::State& state) {
+    gcry_cipher_hd_t handle = OpenGcrypt(GCRY_CIPHER_MODE_CBC, 32);
+    std::uint8_t iv[16] = {};
+    gcry_cipher_setiv(handle, iv, 16);
+    auto data = Pattern(MiB);
+    for (auto _ : state) {
+        gcry_cipher_encrypt(handle, data.data(), MiB, nullptr, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(MiB));
+    gcry_cipher_close(handle);
+}
+BENCHMARK(Gcrypt_CbcEncrypt1MiB);
+
+void Gcrypt_CbcDecrypt1MiB(benchmark::State& state) {
+    gcry_cipher_hd_t handle = OpenGcrypt(GCRY_CIPHER_MODE_CBC, 32);
+    std::uint8_t iv[16] = {};
+    gcry_cipher_setiv(handle, iv, 16);
+    auto data = Pattern(MiB);
+    for (auto _ : state) {
+        gcry_cipher_decrypt(handle, data.data(), MiB, nullptr, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(MiB));
+    gcry_cipher_close(handle);
+}
+BENCHMARK(Gcrypt_CbcDecrypt1MiB);
+
+} // namespace
+
+BENCHMARK_MAIN();

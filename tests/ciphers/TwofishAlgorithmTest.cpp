@@ -1,0 +1,97 @@
+#include "ciphers/TwofishAlgorithm.h"
+
+#include "TwofishVectors.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Block = std::array<std::uint8_t, 16>;
+
+TEST(TwofishAlgorithm, KnownAnswersBothDirections) {
+    const auto vectors = LoadTwofishVectors();
+    ASSERT_EQ(vectors.size(), 305u);
+    int sizes[3] = {0, 0, 0};
+    for (const auto& v : vectors) {
+        twofish::KeySchedule schedule;
+        twofish::ExpandKey(schedule, v.key.data(), v.key.size());
+        ++sizes[v.key.size() / 8 - 2];
+
+        Block out{};
+        twofish::EncryptBlock(schedule, v.plaintext.data(), out.data());
+        ASSERT_EQ(std::vector<std::uint8_t>(out.begin(), out.end()), v.ciphertext)
+            << "key of " << v.key.size() << " bytes";
+        twofish::DecryptBlock(schedule, v.ciphertext.data(), out.data());
+        ASSERT_EQ(std::vector<std::uint8_t>(out.begin(), out.end()), v.plaintext);
+
+        // In place, as the chaining code uses it.
+        std::memcpy(out.data(), v.plaintext.data(), 16);
+        twofish::EncryptBlock(schedule, out.data(), out.data());
+        ASSERT_EQ(std::vector<std::uint8_t>(out.begin(), out.end()), v.ciphertext);
+        twofish::DecryptBlock(schedule, out.data(), out.data());
+        ASSERT_EQ(std::vector<std::uint8_t>(out.begin(), out.end()), v.plaintext);
+    }
+    EXPECT_GE(sizes[0], 100);
+    EXPECT_GE(sizes[1], 100);
+    EXPECT_GE(sizes[2], 100);
+}
+
+// The bulk CBC routines against block-by-block CBC, for block counts that
+// exercise every remainder of the multi-block decryption.
+TEST(TwofishAlgorithm, BulkCbcMatchesBlockByBlock) {
+    std::mt19937 random(7);
+    auto fill = [&](std::uint8_t* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            p[i] = static_cast<std::uint8_t>(random());
+    };
+    for (std::size_t keyBytes : {16u, 24u, 32u}) {
+        std::uint8_t key[32];
+        fill(key, keyBytes);
+        twofish::KeySchedule schedule;
+        twofish::ExpandKey(schedule, key, keyBytes);
+        for (std::size_t blocks = 0; blocks <= 13; ++blocks) {
+            std::vector<std::uint8_t> plain(16 * blocks), expected(16 * blocks);
+            fill(plain.data(), plain.size());
+            Block iv;
+            fill(iv.data(), iv.size());
+
+            Block cv = iv;
+            for (std::size_t i = 0; i < blocks; ++i) {
+                Block x;
+                for (int j = 0; j < 16; ++j)
+                    x[j] = plain[16 * i + j] ^ cv[j];
+                twofish::EncryptBlock(schedule, x.data(), &expected[16 * i]);
+                std::memcpy(cv.data(), &expected[16 * i], 16);
+            }
+
+            std::vector<std::uint8_t> cipher(plain.size());
+            Block chain = iv;
+            twofish::EncryptCbc(schedule, chain.data(), plain.data(), cipher.data(), blocks);
+            ASSERT_EQ(cipher, expected) << blocks << " blocks";
+            EXPECT_EQ(chain, cv);
+
+            std::vector<std::uint8_t> back = cipher; // in place
+            chain = iv;
+            twofish::DecryptCbc(schedule, chain.data(), back.data(), back.data(), blocks);
+            ASSERT_EQ(back, plain) << blocks << " blocks";
+            EXPECT_EQ(chain, cv);
+        }
+    }
+}
+
+TEST(TwofishAlgorithm, BurnZeroesTheSchedule) {
+    twofish::KeySchedule schedule;
+    const std::uint8_t key[16] = {1, 2, 3};
+    twofish::ExpandKey(schedule, key, sizeof key);
+    twofish::Burn(schedule);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&schedule);
+    for (std::size_t i = 0; i < sizeof schedule; ++i)
+        ASSERT_EQ(bytes[i], 0u) << "byte " << i;
+}
+
+} // namespace
