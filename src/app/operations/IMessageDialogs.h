@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// The message dialogs that the file operations and their callers show. The
+// window answers with modal message boxes; the command-line tool and the
+// tests answer without any window.
+class IMessageDialogs {
+public:
+    virtual ~IMessageDialogs() = default;
+
+    // An error with the single button "OK".
+    virtual void ShowError(const std::u16string& text) = 0;
+
+    // A question with the buttons "Ja" and "Nein", "Nein" being the default.
+    // True only when the answer is "Ja".
+    virtual bool Confirm(const std::u16string& text) = 0;
+
+    // A notice with the single button "OK".
+    virtual void ShowInformation(const std::u16string& text) = 0;
+};
