@@ -1,0 +1,223 @@
+#include "platform/FileStream.h"
+
+#include "platform/Exception.h"
+#include "platform/TextEncoding.h"
+#include "platform/Wipe.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int OpenFlags(TFileMode mode) {
+    switch (mode) {
+    case TFileMode::fmOpenRead:
+        return O_RDONLY;
+    case TFileMode::fmOpenWrite:
+        return O_WRONLY;
+    case TFileMode::fmOpenReadWrite:
+        return O_RDWR;
+    case TFileMode::fmCreate:
+        return O_RDWR | O_CREAT | O_TRUNC;
+    }
+    return O_RDONLY;
+}
+
+} // namespace
+
+TFileStream::TFileStream(const std::u16string& fileName, TFileMode mode)
+    : TFileStream(ToUtf8(fileName), mode) {}
+
+TFileStream::TFileStream(const std::string& utf8FileName, TFileMode mode)
+    : FFileName(utf8FileName), FBuffer(std::make_unique<std::uint8_t[]>(BufferSize)) {
+    FHandle = ::open(FFileName.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+    const char* action = mode == TFileMode::fmCreate ? "Cannot create file" : "Cannot open file";
+    if (FHandle < 0) {
+        Fail(action);
+    }
+    struct stat info {};
+    if (::fstat(FHandle, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(FHandle);
+        FHandle = -1;
+        errno = error;
+        Fail(action);
+    }
+}
+
+TFileStream::~TFileStream() {
+    try {
+        Flush();
+    } catch (const Exception&) {
+        // Nobody to tell here; callers that care call Flush themselves.
+    }
+    SecureZero(FBuffer.get(), static_cast<std::size_t>(BufferSize));
+    ::close(FHandle);
+}
+
+void TFileStream::Fail(const char* what) const {
+    throw Exception(std::string(what) + " \"" + FFileName + "\". " + std::strerror(errno));
+}
+
+void TFileStream::WriteAll(const std::uint8_t* data, std::int64_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(FHandle, data, static_cast<std::size_t>(count));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Fail("Cannot write to file");
+        }
+        data += written;
+        count -= written;
+    }
+}
+
+void TFileStream::Flush() {
+    if (FWriting && FBufferLen > 0) {
+        // Forget the bytes before writing them, so a failure does not make the
+        // destructor try the same write again.
+        const std::int64_t pending = FBufferLen;
+        FBufferStart += pending;
+        FBufferLen = 0;
+        FBufferPos = 0;
+        WriteAll(FBuffer.get(), pending);
+    }
+}
+
+void TFileStream::Sync() {
+    Flush();
+    if (::fsync(FHandle) != 0) {
+        Fail("Cannot write to file");
+    }
+}
+
+void TFileStream::DropReadBuffer() {
+    if (!FWriting && FBufferLen > 0) {
+        FBufferStart += FBufferPos;
+        FBufferLen = 0;
+        FBufferPos = 0;
+        if (::lseek(FHandle, FBufferStart, SEEK_SET) < 0) {
+            Fail("Cannot seek in file");
+        }
+    }
+}
+
+std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
+    if (count <= 0) {
+        return 0;
+    }
+    if (FWriting) {
+        Flush();
+        FWriting = false;
+    }
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::int64_t done = 0;
+    while (done < count) {
+        if (FBufferPos < FBufferLen) {
+            const std::int64_t n = std::min(count - done, FBufferLen - FBufferPos);
+            std::memcpy(out + done, FBuffer.get() + FBufferPos, static_cast<std::size_t>(n));
+            FBufferPos += n;
+            done += n;
+            continue;
+        }
+        FBufferStart += FBufferLen;
+        FBufferLen = 0;
+        FBufferPos = 0;
+        const bool direct = count - done >= BufferSize;
+        std::uint8_t* target = direct ? out + done : FBuffer.get();
+        const std::int64_t want = direct ? count - done : BufferSize;
+        const ssize_t got = ::read(FHandle, target, static_cast<std::size_t>(want));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Fail("Cannot read from file");
+        }
+        if (got == 0) {
+            break;
+        }
+        if (direct) {
+            FBufferStart += got;
+            done += got;
+        } else {
+            FBufferLen = got;
+        }
+    }
+    return done;
+}
+
+std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
+    if (count <= 0) {
+        return 0;
+    }
+    if (!FWriting) {
+        DropReadBuffer();
+        FWriting = true;
+    }
+    const auto* in = static_cast<const std::uint8_t*>(buffer);
+    if (FBufferLen + count > BufferSize) {
+        Flush();
+        if (count >= BufferSize) {
+            WriteAll(in, count);
+            FBufferStart += count;
+            return count;
+        }
+    }
+    std::memcpy(FBuffer.get() + FBufferLen, in, static_cast<std::size_t>(count));
+    FBufferLen += count;
+    FBufferPos = FBufferLen;
+    return count;
+}
+
+std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+    const std::int64_t current = FBufferStart + FBufferPos;
+    if (origin == TSeekOrigin::soCurrent && offset == 0) {
+        return current;
+    }
+    std::int64_t target = offset;
+    if (origin == TSeekOrigin::soCurrent) {
+        target = current + offset;
+    } else if (origin == TSeekOrigin::soEnd) {
+        target = Size() + offset;
+    }
+    if (target < 0) {
+        throw Exception("Cannot seek in file \"" + FFileName + "\". Position before the start");
+    }
+    // A seek inside the bytes already read needs no system call.
+    if (!FWriting && target >= FBufferStart && target <= FBufferStart + FBufferLen) {
+        FBufferPos = target - FBufferStart;
+        return target;
+    }
+    Flush();
+    FBufferStart = target;
+    FBufferLen = 0;
+    FBufferPos = 0;
+    if (::lseek(FHandle, target, SEEK_SET) < 0) {
+        Fail("Cannot seek in file");
+    }
+    return target;
+}
+
+std::int64_t TFileStream::Size() {
+    Flush();
+    struct stat info {};
+    if (::fstat(FHandle, &info) != 0) {
+        Fail("Cannot read the size of file");
+    }
+    return info.st_size;
+}
+
+void TFileStream::SetSize(std::int64_t newSize) {
+    const std::int64_t position = Seek(0, TSeekOrigin::soCurrent);
+    Flush();
+    DropReadBuffer();
+    if (::ftruncate(FHandle, newSize) != 0) {
+        Fail("Cannot change the size of file");
+    }
+    Seek(std::min(position, newSize), TSeekOrigin::soBeginning);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// File-system queries and changes. Names are UTF-16 and reach the system as
+// UTF-8. None of them raises: they answer false when the answer is no or the
+// system refuses.
+
+// True for an existing entry that is not a folder.
+bool FileExists(const std::u16string& fileName);
+bool DirectoryExists(const std::u16string& directoryName);
+// Removes a file; true when it is gone now because of this call.
+bool DeleteFile(const std::u16string& fileName);
+// Renames within one file system, replacing an existing target atomically.
+bool RenameFile(const std::u16string& oldName, const std::u16string& newName);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Stream.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// A byte stream whose whole content lies in one contiguous block that callers
+// may address directly through Memory(). The block only grows (SetSize to a
+// smaller size keeps it), so a pointer taken from Memory() stays valid until
+// the stream grows past its capacity or dies. Whenever the stream lets go of a
+// block, on growth or destruction, it zeroes it first: memory streams carry
+// keys, chaining values and plaintext.
+class TMemoryStream : public TStream {
+public:
+    TMemoryStream() = default;
+    ~TMemoryStream() override;
+
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    std::int64_t Size() override { return FSize; }
+    // Keeps the first min(old, new) bytes; bytes added by growing are zero.
+    // The position is pulled back to the new size when it lies beyond.
+    void SetSize(std::int64_t newSize) override;
+
+    std::uint8_t* Memory() { return FMemory; }
+    const std::uint8_t* Memory() const { return FMemory; }
+    std::int64_t Size() const { return FSize; }
+    std::int64_t Position() const { return FPosition; }
+    using TStream::Position;
+    std::int64_t Capacity() const { return static_cast<std::int64_t>(FCapacity); }
+
+    // Size and position 0; the block is kept.
+    void Clear();
+    // Replaces the content with the whole of source (from its start); position 0.
+    void LoadFromStream(TStream& source);
+    // Writes the whole content to destination at its position.
+    void SaveToStream(TStream& destination) const;
+
+private:
+    void Reserve(std::size_t capacity);
+
+    std::uint8_t* FMemory = nullptr;
+    std::size_t FCapacity = 0;
+    std::int64_t FSize = 0;
+    std::int64_t FPosition = 0;
+};
