@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 namespace {
 
@@ -40,10 +41,7 @@ int CheckSecurity(std::u16string_view password) {
 
     const auto classesPresent =
         std::count_if(counts.begin(), counts.end(), [](long long count) { return count > 0; });
-    long long classChars = 0;
-    for (long long count : counts) {
-        classChars += count;
-    }
+    const long long classChars = std::accumulate(counts.begin(), counts.end(), 0LL);
 
     long long raw = 0;
     switch (classesPresent) {

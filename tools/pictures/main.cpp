@@ -1,0 +1,278 @@
+// Draws the button, indicator, dialog and header pictures with QPainter and
+// writes them as 8-bit RGBA PNG files into the folder given as argument.
+
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <QtMath>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QColor Outline(40, 40, 40, 200);
+
+QPen RoundPen(const QColor& colour, qreal width) {
+    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// A line drawn twice: a darker, wider rim below and the colour on top.
+void RimmedLine(QPainter& p, const QPainterPath& path, const QColor& colour, qreal width) {
+    p.strokePath(path, RoundPen(colour.darker(160), width + 2));
+    p.strokePath(path, RoundPen(colour, width));
+}
+
+void DrawNew(QPainter& p) {
+    QPainterPath plus;
+    plus.moveTo(12, 4.5);
+    plus.lineTo(12, 19.5);
+    plus.moveTo(4.5, 12);
+    plus.lineTo(19.5, 12);
+    RimmedLine(p, plus, QColor(52, 168, 70), 4.5);
+}
+
+void DrawWarning(QPainter& p) {
+    QPainterPath triangle;
+    triangle.moveTo(12, 2.5);
+    triangle.lineTo(22, 20.5);
+    triangle.lineTo(2, 20.5);
+    triangle.closeSubpath();
+    QLinearGradient fill(0, 2, 0, 21);
+    fill.setColorAt(0, QColor(255, 226, 80));
+    fill.setColorAt(1, QColor(245, 180, 0));
+    p.setPen(RoundPen(QColor(150, 100, 0), 1.6));
+    p.setBrush(fill);
+    p.drawPath(triangle);
+    p.setPen(RoundPen(QColor(30, 30, 30), 2.6));
+    p.drawLine(QPointF(12, 8.5), QPointF(12, 13.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 30, 30));
+    p.drawEllipse(QPointF(12, 17.2), 1.5, 1.5);
+}
+
+void DrawChecked(QPainter& p) {
+    QRadialGradient fill(QPointF(9, 8), 14);
+    fill.setColorAt(0, QColor(96, 200, 100));
+    fill.setColorAt(1, QColor(34, 139, 54));
+    p.setPen(QPen(QColor(20, 100, 35), 1.2));
+    p.setBrush(fill);
+    p.drawEllipse(QPointF(12, 12), 10.4, 10.4);
+    QPainterPath tick;
+    tick.moveTo(7, 12.5);
+    tick.lineTo(10.5, 16);
+    tick.lineTo(17, 8.5);
+    p.strokePath(tick, RoundPen(Qt::white, 2.8));
+}
+
+void Sheet(QPainter& p, const QRectF& rect, const QColor& paper) {
+    p.setPen(QPen(QColor(90, 100, 115), 1.2));
+    p.setBrush(paper);
+    p.drawRoundedRect(rect, 1.5, 1.5);
+    p.setPen(QPen(QColor(150, 160, 175), 1.0));
+    for (qreal y = rect.top() + 4; y < rect.bottom() - 2; y += 3) {
+        p.drawLine(QPointF(rect.left() + 3, y), QPointF(rect.right() - 3, y));
+    }
+}
+
+void DrawCopy(QPainter& p) {
+    Sheet(p, QRectF(3.5, 2.5, 11, 14), QColor(214, 224, 238));
+    Sheet(p, QRectF(9.5, 7.5, 11, 14), Qt::white);
+}
+
+void PadlockBody(QPainter& p) {
+    QLinearGradient fill(0, 11, 0, 22);
+    fill.setColorAt(0, QColor(250, 205, 70));
+    fill.setColorAt(1, QColor(205, 145, 20));
+    p.setPen(QPen(QColor(130, 85, 0), 1.2));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(4.5, 11, 15, 11), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 60, 0));
+    p.drawEllipse(QPointF(12, 15.3), 1.7, 1.7);
+    p.drawRect(QRectF(11.3, 15.5, 1.4, 3.5));
+}
+
+void DrawCrypt(QPainter& p) {
+    QPainterPath shackle;
+    shackle.moveTo(7.5, 11.5);
+    shackle.lineTo(7.5, 7.5);
+    shackle.arcTo(QRectF(7.5, 3, 9, 9), 180, -180);
+    shackle.lineTo(16.5, 11.5);
+    RimmedLine(p, shackle, QColor(170, 175, 185), 2.2);
+    PadlockBody(p);
+}
+
+void DrawDecrypt(QPainter& p) {
+    // The same shackle, lifted: its left leg has come out of the body.
+    QPainterPath shackle;
+    shackle.moveTo(16.5, 11.5);
+    shackle.lineTo(16.5, 5.5);
+    shackle.arcTo(QRectF(7.5, 1, 9, 9), 0, 180);
+    shackle.lineTo(7.5, 6.5);
+    RimmedLine(p, shackle, QColor(170, 175, 185), 2.2);
+    PadlockBody(p);
+}
+
+// One arrow along a quarter of the circle, head at its end.
+void CircularArrow(QPainter& p, qreal startAngle, const QColor& colour) {
+    const QRectF circle(4, 4, 16, 16);
+    const qreal span = 150;
+    QPainterPath arc;
+    arc.arcMoveTo(circle, startAngle);
+    arc.arcTo(circle, startAngle, span);
+    RimmedLine(p, arc, colour, 2.4);
+
+    // Arrow head at the end point, pointing along the circle.
+    const qreal end = qDegreesToRadians(startAngle + span);
+    const QPointF tip(12 + 8 * std::cos(end), 12 - 8 * std::sin(end));
+    const QPointF tangent(-std::sin(end), -std::cos(end)); // direction of travel
+    const QPointF normal(std::cos(end), -std::sin(end));
+    QPainterPath head;
+    head.moveTo(tip + tangent * 4.5);
+    head.lineTo(tip + normal * 4.2 - tangent * 1.0);
+    head.lineTo(tip - normal * 4.2 - tangent * 1.0);
+    head.closeSubpath();
+    p.setPen(QPen(colour.darker(160), 1.0));
+    p.setBrush(colour);
+    p.drawPath(head);
+}
+
+void DrawRefresh(QPainter& p) {
+    CircularArrow(p, 20, QColor(45, 125, 210));
+    CircularArrow(p, 200, QColor(45, 125, 210));
+}
+
+void DrawOk(QPainter& p) {
+    QPainterPath tick;
+    tick.moveTo(4, 12.5);
+    tick.lineTo(9.5, 18);
+    tick.lineTo(20, 5.5);
+    RimmedLine(p, tick, QColor(52, 168, 70), 3.6);
+}
+
+void DrawCancel(QPainter& p) {
+    QPainterPath cross;
+    cross.moveTo(5.5, 5.5);
+    cross.lineTo(18.5, 18.5);
+    cross.moveTo(18.5, 5.5);
+    cross.lineTo(5.5, 18.5);
+    RimmedLine(p, cross, QColor(215, 45, 40), 3.6);
+}
+
+// The password dialog's heading picture: a key.
+void DrawKey(QPainter& p) {
+    p.scale(2, 2);
+    QPainterPath shaft;
+    shaft.moveTo(11, 13);
+    shaft.lineTo(21, 13);
+    shaft.moveTo(18, 13);
+    shaft.lineTo(18, 17);
+    shaft.moveTo(20.5, 13);
+    shaft.lineTo(20.5, 16);
+    RimmedLine(p, shaft, QColor(225, 180, 40), 2.4);
+    QRadialGradient fill(QPointF(6, 10), 8);
+    fill.setColorAt(0, QColor(255, 220, 100));
+    fill.setColorAt(1, QColor(210, 150, 20));
+    p.setPen(QPen(QColor(130, 85, 0), 1.0));
+    p.setBrush(fill);
+    QPainterPath bow;
+    bow.addEllipse(QPointF(7.5, 13), 5.5, 5.5);
+    bow.addEllipse(QPointF(6, 13), 1.8, 1.8);
+    p.drawPath(bow);
+}
+
+// Header logo: two fish swimming towards each other above the name.
+void Fish(QPainter& p, const QPointF& centre, bool facingRight, const QColor& colour) {
+    p.save();
+    p.translate(centre);
+    p.scale(1.3, 1.3);
+    if (!facingRight) {
+        p.scale(-1, 1);
+    }
+    QPainterPath body;
+    body.moveTo(18, 0);
+    body.cubicTo(8, -13, -10, -12, -16, 0);
+    body.cubicTo(-10, 12, 8, 13, 18, 0);
+    QPainterPath tail;
+    tail.moveTo(-14, 0);
+    tail.lineTo(-26, -10);
+    tail.quadTo(-22, 0, -26, 10);
+    tail.closeSubpath();
+    QLinearGradient fill(0, -12, 0, 12);
+    fill.setColorAt(0, colour.lighter(140));
+    fill.setColorAt(1, colour.darker(130));
+    p.setPen(QPen(colour.darker(180), 1.4));
+    p.setBrush(fill);
+    p.drawPath(tail);
+    p.drawPath(body);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(9, -3), 3, 3);
+    p.setBrush(QColor(20, 20, 20));
+    p.drawEllipse(QPointF(9.8, -3), 1.5, 1.5);
+    p.setPen(QPen(colour.darker(180), 1.2));
+    p.drawArc(QRectF(-4, -8, 10, 16), -60 * 16, 120 * 16); // gill
+    p.restore();
+}
+
+void DrawLogo(QPainter& p) {
+    Fish(p, QPointF(76, 26), true, QColor(43, 57, 43).lighter(210));
+    Fish(p, QPointF(142, 26), false, QColor(70, 120, 170));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(28);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    p.setFont(font);
+    p.setPen(QColor(43, 57, 43));
+    p.drawText(QRectF(0, 48, 218, 38), Qt::AlignCenter, QStringLiteral("Zweifisch"));
+}
+
+struct Picture {
+    const char* name;
+    int width;
+    int height;
+    std::function<void(QPainter&)> draw;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: draw-pictures OUTPUT-FOLDER\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const Picture pictures[] = {
+        {"NEW_24", 24, 24, DrawNew},         {"WARNING_24", 24, 24, DrawWarning},
+        {"CHECKED_24", 24, 24, DrawChecked}, {"COPY_24", 24, 24, DrawCopy},
+        {"CRYPT_24", 24, 24, DrawCrypt},     {"DECRYPT_24", 24, 24, DrawDecrypt},
+        {"REFRESH_24", 24, 24, DrawRefresh}, {"OK_24", 24, 24, DrawOk},
+        {"CANCEL_24", 24, 24, DrawCancel},   {"KEY_48", 48, 48, DrawKey},
+        {"LOGO_HEADER", 218, 87, DrawLogo},
+    };
+    for (const Picture& picture : pictures) {
+        QImage image(picture.width, picture.height, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            picture.draw(painter);
+        }
+        const QString path = folder.filePath(QString::fromLatin1(picture.name) + ".png");
+        if (!image.save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
