@@ -1,5 +1,7 @@
 #include "ciphers/TwofishAlgorithm.h"
 
+#include "platform/Wipe.h"
+
 #include <array>
 #include <cstring>
 
@@ -110,12 +112,6 @@ void ComputeMds() {
             Rs[col][x] = w;
         }
     }
-}
-
-// Zeroes secrets in a way the optimiser may not remove as a dead store.
-void SecureZero(void* p, std::size_t n) {
-    std::memset(p, 0, n);
-    __asm__ __volatile__("" : : "r"(p) : "memory");
 }
 
 constexpr Byte ByteOf(Word w, int i) {

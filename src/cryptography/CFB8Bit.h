@@ -1,0 +1,40 @@
+#pragma once
+
+#include "cryptography/ChainingModel.h"
+
+// 8-bit cipher feedback "native.CFB-8bit" (NIST SP 800-38A CFB with an 8-bit
+// segment). The stream-to-block adapter uses it for messages shorter than one
+// block. One block encryption per byte.
+class TCFB_8Bit : public TChainingModel {
+public:
+    TCFB_8Bit();
+    std::unique_ptr<TBlockChainLink>
+    Chain_EncryptBlock(TSymetricKey& Key, const TMemoryStream& IV,
+                       std::shared_ptr<IBlockCodec> Cipher) override;
+    std::unique_ptr<TBlockChainLink>
+    Chain_DecryptBlock(TSymetricKey& Key, const TMemoryStream& IV,
+                       std::shared_ptr<IBlockCodec> Cipher) override;
+};
+
+// The chaining value is a shift register: each byte moves it left by one
+// byte and appends that byte's ciphertext.
+class TCFB_8BitLink : public TBlockChainLink {
+public:
+    TCFB_8BitLink(TSymetricKey* Key, const TMemoryStream& IV, std::shared_ptr<IBlockCodec> Cipher);
+
+    void Burn() override;
+    std::unique_ptr<TBlockChainLink> Clone() const override;
+    // Whole blocks are never sent through this mode.
+    void Encrypt_Block(TMemoryStream& Plaintext, TMemoryStream& Ciphertext) override;
+    void Decrypt_Block(TMemoryStream& Plaintext, TMemoryStream& Ciphertext) override;
+    void Encrypt_8bit(std::uint8_t Plaintext, std::uint8_t& Ciphertext) override;
+    void Decrypt_8bit(std::uint8_t& Plaintext, std::uint8_t Ciphertext) override;
+
+private:
+    // First byte of the encrypted register; then the register takes in c.
+    std::uint8_t NextPad();
+    void ShiftIn(std::uint8_t c);
+
+    TMemoryStream FTemp;
+    std::size_t FBlockSize_Minus1;
+};
