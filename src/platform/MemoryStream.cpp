@@ -6,10 +6,34 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
+
+TMemoryStream::TMemoryStream(TMemoryStream&& other) noexcept
+    : FMemory(std::exchange(other.FMemory, nullptr)), FCapacity(std::exchange(other.FCapacity, 0)),
+      FSize(std::exchange(other.FSize, 0)), FPosition(std::exchange(other.FPosition, 0)) {}
+
+TMemoryStream& TMemoryStream::operator=(TMemoryStream&& other) noexcept {
+    if (this != &other) {
+        Release();
+        FMemory = std::exchange(other.FMemory, nullptr);
+        FCapacity = std::exchange(other.FCapacity, 0);
+        FSize = std::exchange(other.FSize, 0);
+        FPosition = std::exchange(other.FPosition, 0);
+    }
+    return *this;
+}
 
 TMemoryStream::~TMemoryStream() {
+    Release();
+}
+
+void TMemoryStream::Release() noexcept {
     SecureZero(FMemory, FCapacity);
     ::operator delete(FMemory);
+    FMemory = nullptr;
+    FCapacity = 0;
+    FSize = 0;
+    FPosition = 0;
 }
 
 void TMemoryStream::Reserve(std::size_t capacity) {

@@ -14,6 +14,9 @@
 class TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;
+    // Moving hands the block over; the moved-from stream is empty.
+    TMemoryStream(TMemoryStream&& other) noexcept;
+    TMemoryStream& operator=(TMemoryStream&& other) noexcept;
     ~TMemoryStream() override;
 
     std::int64_t Read(void* buffer, std::int64_t count) override;
@@ -40,6 +43,7 @@ public:
 
 private:
     void Reserve(std::size_t capacity);
+    void Release() noexcept;
 
     std::uint8_t* FMemory = nullptr;
     std::size_t FCapacity = 0;

@@ -37,7 +37,7 @@ std::int64_t TStream::CopyFrom(TStream& source, std::int64_t count) {
     }
     // The bytes may be secret: the scratch block is wiped on every path.
     struct Scratch {
-        std::array<std::uint8_t, 64 * 1024> bytes;
+        std::array<std::uint8_t, std::size_t{64} * 1024> bytes;
         ~Scratch() { SecureZero(bytes.data(), bytes.size()); }
     };
     auto scratch = std::make_unique<Scratch>();

@@ -144,7 +144,10 @@ public:
     TIconv(const TIconv&) = delete;
     TIconv& operator=(const TIconv&) = delete;
 
-    bool Valid() const { return FHandle != reinterpret_cast<iconv_t>(-1); }
+    // iconv_open reports failure as (iconv_t)-1.
+    bool Valid() const {
+        return FHandle != reinterpret_cast<iconv_t>(-1);
+    } // NOLINT(performance-no-int-to-ptr)
 
     // Converts input to out. On a sequence that cannot be converted, appends
     // the replacement bytes and skips `skip` input bytes.

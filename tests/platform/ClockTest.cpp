@@ -1,0 +1,37 @@
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+// Days since 0000-03-01 of the proleptic Gregorian calendar; month is 1 to 12.
+long DaysFromCivil(int year, int month, int day) {
+    year -= month <= 2 ? 1 : 0;
+    const int shifted = (month + 9) % 12;
+    return 365L * year + year / 4 - year / 100 + year / 400 + (shifted * 306 + 5) / 10 + day - 1;
+}
+
+} // namespace
+
+TEST(Clock, NowCountsLocalDaysSince1899) {
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const long days = DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) -
+                      DaysFromCivil(1899, 12, 30);
+    const double expected = static_cast<double>(days) +
+                            (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+    EXPECT_NEAR(Now(), expected, 5.0 / 86400.0);
+    EXPECT_EQ(DaysFromCivil(1970, 1, 1) - DaysFromCivil(1899, 12, 30), 25569);
+}
+
+TEST(Clock, TimeStampCounterRuns) {
+    const std::uint64_t first = TimeStampCounter();
+    volatile int sink = 0;
+    for (int i = 0; i < 100000; ++i) {
+        sink = sink + i;
+    }
+    EXPECT_GT(TimeStampCounter(), first);
+}
