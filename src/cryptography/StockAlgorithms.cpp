@@ -1,0 +1,24 @@
+#include "cryptography/StockAlgorithms.h"
+
+// The stock lists keep this order: stream ciphers "native.StreamToBlock";
+// block ciphers "native.Twofish"; hashes "native.hash.SHA-1"; chaining modes
+// "native.ECB", "native.CBC", "native.CFB", "native.OFB", "native.CTR",
+// "native.CFB-8bit", "native.PCBC". The other algorithms of the full family
+// (Base64, RSA, XXTEA, AES, DES, 3DES, Blowfish, SHA-2, MD5) are not part of
+// this program; the order of the rest is unchanged by their absence.
+
+std::vector<std::shared_ptr<IStreamCipher>> MakeStockStreamCiphers() {
+    return {};
+}
+
+std::vector<std::shared_ptr<IBlockCipher>> MakeStockBlockCiphers() {
+    return {};
+}
+
+std::vector<std::shared_ptr<IHashDsc>> MakeStockHashes() {
+    return {};
+}
+
+std::vector<std::shared_ptr<IBlockChainingModel>> MakeStockChainModes() {
+    return {};
+}

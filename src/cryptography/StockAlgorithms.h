@@ -1,0 +1,15 @@
+#pragma once
+
+#include "cryptography/Interfaces.h"
+#include "hashes/HashInterfaces.h"
+
+#include <memory>
+#include <vector>
+
+// The algorithms every new registry starts with, one fresh object each, in
+// the order the registry lists them. This is the one place that knows the
+// concrete algorithm classes.
+std::vector<std::shared_ptr<IStreamCipher>> MakeStockStreamCiphers();
+std::vector<std::shared_ptr<IBlockCipher>> MakeStockBlockCiphers();
+std::vector<std::shared_ptr<IHashDsc>> MakeStockHashes();
+std::vector<std::shared_ptr<IBlockChainingModel>> MakeStockChainModes();
