@@ -160,7 +160,11 @@ std::vector<std::u16string> TCryptLibStrings::ToVector() const {
 
 TCryptographicLibrary::TCryptographicLibrary(TQuon_BaseNonVisualComponent* AOwner)
     : TCryptographicLibrary(AOwner, DeferStocking{}) {
-    StockAll();
+    // Virtual calls do not reach derived classes yet; those call StockAll.
+    TCryptographicLibrary::StockStreamCiphers();
+    TCryptographicLibrary::StockBlockCiphers();
+    TCryptographicLibrary::StockHashes();
+    TCryptographicLibrary::StockChainModes();
 }
 
 TCryptographicLibrary::TCryptographicLibrary(TQuon_BaseNonVisualComponent* AOwner,
@@ -177,32 +181,28 @@ void TCryptographicLibrary::StockAll() {
 }
 
 void TCryptographicLibrary::StockStreamCiphers() {
-    for (const auto& cipher : MakeStockStreamCiphers()) {
-        FStreamCiphers.push_back(cipher);
-    }
+    const auto stock = MakeStockStreamCiphers();
+    FStreamCiphers.insert(FStreamCiphers.end(), stock.begin(), stock.end());
 }
 
 void TCryptographicLibrary::StockBlockCiphers() {
-    for (const auto& cipher : MakeStockBlockCiphers()) {
-        FBlockCiphers.push_back(cipher);
-    }
+    const auto stock = MakeStockBlockCiphers();
+    FBlockCiphers.insert(FBlockCiphers.end(), stock.begin(), stock.end());
 }
 
 void TCryptographicLibrary::StockHashes() {
-    for (const auto& hash : MakeStockHashes()) {
-        FHashes.push_back(hash);
-    }
+    const auto stock = MakeStockHashes();
+    FHashes.insert(FHashes.end(), stock.begin(), stock.end());
 }
 
 void TCryptographicLibrary::StockChainModes() {
-    for (const auto& mode : MakeStockChainModes()) {
-        FChainModes.push_back(mode);
-    }
+    const auto stock = MakeStockChainModes();
+    FChainModes.insert(FChainModes.end(), stock.begin(), stock.end());
 }
 
 TCryptographicLibrary::~TCryptographicLibrary() {
     FisDestroying = true;
-    ProgIdsChanged(kNotifyDepth);
+    TCryptographicLibrary::ProgIdsChanged(kNotifyDepth);
     DetachFromParent();
     // The user-defined cipher may still be held elsewhere; it must not reach
     // back into this registry any more.
@@ -414,7 +414,10 @@ std::u16string TCryptographicLibrary::GetHashDisplayNames(const std::u16string& 
 
 std::u16string TCryptographicLibrary::ComputeCipherDisplayName(IStreamCipher* SCipher,
                                                                IBlockCipher* BCipher) {
-    std::u16string name = SCipher != nullptr ? SCipher->DisplayName() : std::u16string();
+    if (SCipher == nullptr) {
+        return {};
+    }
+    std::u16string name = SCipher->DisplayName();
     if (name.empty()) {
         return name;
     }

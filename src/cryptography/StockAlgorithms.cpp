@@ -1,5 +1,14 @@
 #include "cryptography/StockAlgorithms.h"
 
+#include "ciphers/TwoFish.h"
+#include "cryptography/CBC.h"
+#include "cryptography/CFB.h"
+#include "cryptography/CFB8Bit.h"
+#include "cryptography/CTR.h"
+#include "cryptography/ECB.h"
+#include "cryptography/OFB.h"
+#include "cryptography/PCBC.h"
+
 // The stock lists keep this order: stream ciphers "native.StreamToBlock";
 // block ciphers "native.Twofish"; hashes "native.hash.SHA-1"; chaining modes
 // "native.ECB", "native.CBC", "native.CFB", "native.OFB", "native.CTR",
@@ -12,7 +21,7 @@ std::vector<std::shared_ptr<IStreamCipher>> MakeStockStreamCiphers() {
 }
 
 std::vector<std::shared_ptr<IBlockCipher>> MakeStockBlockCiphers() {
-    return {};
+    return {std::make_shared<TTwoFish>()};
 }
 
 std::vector<std::shared_ptr<IHashDsc>> MakeStockHashes() {
@@ -20,5 +29,7 @@ std::vector<std::shared_ptr<IHashDsc>> MakeStockHashes() {
 }
 
 std::vector<std::shared_ptr<IBlockChainingModel>> MakeStockChainModes() {
-    return {};
+    return {std::make_shared<TECB>(), std::make_shared<TCBC>(), std::make_shared<TCFB>(),
+            std::make_shared<TOFB>(), std::make_shared<TCTR>(), std::make_shared<TCFB_8Bit>(),
+            std::make_shared<TPCBC>()};
 }

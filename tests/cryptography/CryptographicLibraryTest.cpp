@@ -394,3 +394,25 @@ TEST(CryptographicLibrary, CustomCipherSettingsTellTheWatchersOnlyWhenTheyChange
 }
 
 } // namespace
+
+namespace {
+
+TEST(CryptographicLibrary, StartsWithTheStockAlgorithmsInOrder) {
+    TCryptographicLibrary lib;
+    EXPECT_THAT(lib.BlockCiphers_ByProgId().ToVector(), ElementsAre(u"native.Twofish"));
+    EXPECT_THAT(lib.BlockCiphers_ByDisplayName().ToVector(), ElementsAre(u"Twofish"));
+    EXPECT_THAT(lib.ChainModes_ByProgId().ToVector(),
+                ElementsAre(u"native.ECB", u"native.CBC", u"native.CFB", u"native.OFB",
+                            u"native.CTR", u"native.CFB-8bit", u"native.PCBC"));
+    EXPECT_THAT(lib.ChainModes_ByDisplayName().ToVector(),
+                ElementsAre(u"ECB (with block padding)", u"CBC", u"CFB", u"OFB", u"CTR",
+                            u"CFB 8-bit", u"PCBC"));
+    EXPECT_NE(lib.BlockCipherIntfc(u"NATIVE.TWOFISH"), nullptr);
+    EXPECT_EQ(lib.GetChainModesDisplayNames(u"native.cbc"), u"CBC");
+
+    // Each registry has its own algorithm objects.
+    TCryptographicLibrary other;
+    EXPECT_NE(other.BlockCipherIntfc(u"native.Twofish"), lib.BlockCipherIntfc(u"native.Twofish"));
+}
+
+} // namespace
