@@ -1,6 +1,7 @@
 #include "cryptography/CBC.h"
 
-#include "cryptography/BlockBuffers.h"
+#include "platform/Wipe.h"
+#include "utilities/StreamUtils.h"
 
 #include <cstring>
 #include <vector>
@@ -30,29 +31,29 @@ TCBCLink::TCBCLink(TSymetricKey* Key, const TMemoryStream& IV, std::shared_ptr<I
 void TCBCLink::Burn() {
     TBlockChainLink::Burn();
     if (FNextCV)
-        BurnStream(*FNextCV);
+        BurnMemoryStream(FNextCV.get());
 }
 
 std::unique_ptr<TBlockChainLink> TCBCLink::Clone() const {
     auto clone = std::make_unique<TCBCLink>(FKey, FCV, FCipher, FNextCV != nullptr);
     if (FNextCV)
-        CopyStream(*FNextCV, *clone->FNextCV);
+        CopyMemoryStream(*FNextCV, *clone->FNextCV);
     return clone;
 }
 
 void TCBCLink::Encrypt_Block(TMemoryStream& Plaintext, TMemoryStream& Ciphertext) {
-    XorInto(FCV, Plaintext);
+    XOR_Streams2(&FCV, &Plaintext);
     FCipher->EncryptBlockBytes(FCV.Memory(), Ciphertext.Memory());
-    CopyStream(Ciphertext, FCV);
+    CopyMemoryStream(Ciphertext, FCV);
 }
 
 void TCBCLink::Decrypt_Block(TMemoryStream& Plaintext, TMemoryStream& Ciphertext) {
     if (!FNextCV)
         FNextCV = std::make_unique<TMemoryStream>();
-    CopyStream(Ciphertext, *FNextCV);
+    CopyMemoryStream(Ciphertext, *FNextCV);
     FCipher->DecryptBlockBytes(Plaintext.Memory(), Ciphertext.Memory());
-    XorInto(Plaintext, FCV);
-    CopyStream(*FNextCV, FCV);
+    XOR_Streams2(&Plaintext, &FCV);
+    CopyMemoryStream(*FNextCV, FCV);
 }
 
 void TCBCLink::Encrypt_Blocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
@@ -90,5 +91,5 @@ void TCBCLink::Decrypt_Blocks(const std::uint8_t* in, std::uint8_t* out, std::si
     }
     // Leave the scratch block as the last single-block step would.
     if (FNextCV)
-        CopyStream(FCV, *FNextCV);
+        CopyMemoryStream(FCV, *FNextCV);
 }

@@ -1,6 +1,6 @@
 #include "cryptography/CFB8Bit.h"
 
-#include "cryptography/BlockBuffers.h"
+#include "utilities/StreamUtils.h"
 
 #include <cstring>
 
@@ -30,7 +30,7 @@ TCFB_8BitLink::TCFB_8BitLink(TSymetricKey* Key, const TMemoryStream& IV,
 
 void TCFB_8BitLink::Burn() {
     TBlockChainLink::Burn();
-    ZeroStream(FTemp);
+    ZeroFillStream(FTemp);
 }
 
 std::unique_ptr<TBlockChainLink> TCFB_8BitLink::Clone() const {

@@ -1,6 +1,6 @@
 #include "cryptography/PCBC.h"
 
-#include "cryptography/BlockBuffers.h"
+#include "utilities/StreamUtils.h"
 
 #include <cstring>
 
@@ -29,7 +29,7 @@ TPCBCLink::TPCBCLink(TSymetricKey* Key, const TMemoryStream& IV,
 
 void TPCBCLink::Burn() {
     TBlockChainLink::Burn();
-    ZeroStream(FIncoming);
+    ZeroFillStream(FIncoming);
 }
 
 std::unique_ptr<TBlockChainLink> TPCBCLink::Clone() const {
