@@ -8,6 +8,7 @@
 #include "cryptography/ECB.h"
 #include "cryptography/OFB.h"
 #include "cryptography/PCBC.h"
+#include "cryptography/StreamToBlockAdapter.h"
 
 // The stock lists keep this order: stream ciphers "native.StreamToBlock";
 // block ciphers "native.Twofish"; hashes "native.hash.SHA-1"; chaining modes
@@ -17,7 +18,7 @@
 // this program; the order of the rest is unchanged by their absence.
 
 std::vector<std::shared_ptr<IStreamCipher>> MakeStockStreamCiphers() {
-    return {};
+    return {std::make_shared<TStreamToBlock_Adapter>()};
 }
 
 std::vector<std::shared_ptr<IBlockCipher>> MakeStockBlockCiphers() {

@@ -399,6 +399,8 @@ namespace {
 
 TEST(CryptographicLibrary, StartsWithTheStockAlgorithmsInOrder) {
     TCryptographicLibrary lib;
+    EXPECT_THAT(lib.StreamCiphers_ByProgId().ToVector(), ElementsAre(u"native.StreamToBlock"));
+    EXPECT_THAT(lib.StreamCiphers_ByDisplayName().ToVector(), ElementsAre(u"Block mode"));
     EXPECT_THAT(lib.BlockCiphers_ByProgId().ToVector(), ElementsAre(u"native.Twofish"));
     EXPECT_THAT(lib.BlockCiphers_ByDisplayName().ToVector(), ElementsAre(u"Twofish"));
     EXPECT_THAT(lib.ChainModes_ByProgId().ToVector(),
@@ -409,6 +411,18 @@ TEST(CryptographicLibrary, StartsWithTheStockAlgorithmsInOrder) {
                             u"CFB 8-bit", u"PCBC"));
     EXPECT_NE(lib.BlockCipherIntfc(u"NATIVE.TWOFISH"), nullptr);
     EXPECT_EQ(lib.GetChainModesDisplayNames(u"native.cbc"), u"CBC");
+    EXPECT_EQ(lib.GetStreamCipherDisplayNames(u"native.StreamToBlock"), u"Block mode");
+
+    // The one stock combination offered for selection.
+    const auto choices = lib.GetCipherChoices();
+    ASSERT_EQ(choices.size(), 1U);
+    std::u16string name, streamId, blockId;
+    bool isBlock = false;
+    choices[0]->GetChoiceParams(name, isBlock, streamId, blockId);
+    EXPECT_EQ(name, u"[Twofish]");
+    EXPECT_TRUE(isBlock);
+    EXPECT_EQ(streamId, u"native.StreamToBlock");
+    EXPECT_EQ(blockId, u"native.Twofish");
 
     // Each registry has its own algorithm objects.
     TCryptographicLibrary other;
