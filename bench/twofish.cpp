@@ -1,11 +1,15 @@
 // Twofish speed: our cipher against libgcrypt's hand-written amd64 Twofish,
 // measured in the same run. Benchmarks only; the program never links libgcrypt.
+#include "ciphers/TwoFish.h"
 #include "ciphers/TwofishAlgorithm.h"
+#include "cryptography/CBC.h"
+#include "cryptography/StreamToBlockAdapter.h"
 
 #include <benchmark/benchmark.h>
 #include <gcrypt.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -165,6 +169,62 @@ void Gcrypt_CbcDecrypt1MiB(benchmark::State& state) {
     gcry_cipher_close(handle);
 }
 BENCHMARK(Gcrypt_CbcDecrypt1MiB);
+
+// Takes whatever is written and keeps nothing, so that only the cipher and
+// the adapter are measured.
+class TSink : public TStream {
+public:
+    std::int64_t Read(void*, std::int64_t) override { return 0; }
+    std::int64_t Write(const void*, std::int64_t count) override { return count; }
+    std::int64_t Seek(std::int64_t, TSeekOrigin) override { return 0; }
+};
+
+// 1 MiB through the stream-to-block adapter bound to Twofish and CBC, fed as
+// the codec feeds it: pieces of state.range(0) bytes.
+void Adapter(benchmark::State& state, bool encrypting) {
+    TStreamToBlock_Adapter cipher(std::make_shared<TTwoFish>(), std::make_shared<TCBC>());
+    const auto seedBytes = Pattern(32);
+    TMemoryStream seed;
+    seed.WriteBuffer(seedBytes.data(), 32);
+    auto key = cipher.GenerateKey(seed);
+    const auto pieceBytes = static_cast<std::size_t>(state.range(0));
+    const auto data = Pattern(MiB + 8); // a nonce ahead of the body when decrypting
+    TMemoryStream piece;
+    piece.SetSize(static_cast<std::int64_t>(pieceBytes));
+    TSink sink;
+    for (auto _ : state) {
+        if (encrypting) {
+            auto engine = cipher.Start_Encrypt(*key, sink);
+            for (std::size_t offset = 0; offset < MiB; offset += pieceBytes) {
+                std::memcpy(piece.Memory(), data.data() + offset, pieceBytes);
+                engine->Encrypt(piece);
+            }
+            engine->End_Encrypt();
+        } else {
+            auto engine = cipher.Start_Decrypt(*key, sink);
+            piece.SetSize(8);
+            std::memcpy(piece.Memory(), data.data(), 8);
+            engine->Decrypt(piece);
+            piece.SetSize(static_cast<std::int64_t>(pieceBytes));
+            for (std::size_t offset = 8; offset < MiB + 8; offset += pieceBytes) {
+                std::memcpy(piece.Memory(), data.data() + offset, pieceBytes);
+                engine->Decrypt(piece);
+            }
+            engine->End_Decrypt();
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(MiB));
+}
+
+void Ours_AdapterCbcEncrypt1MiB(benchmark::State& state) {
+    Adapter(state, true);
+}
+BENCHMARK(Ours_AdapterCbcEncrypt1MiB)->Arg(1024)->Arg(64 * 1024);
+
+void Ours_AdapterCbcDecrypt1MiB(benchmark::State& state) {
+    Adapter(state, false);
+}
+BENCHMARK(Ours_AdapterCbcDecrypt1MiB)->Arg(1024)->Arg(64 * 1024);
 
 } // namespace
 

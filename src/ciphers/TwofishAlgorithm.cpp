@@ -205,8 +205,12 @@ template <int K> void FillTables(KeySchedule& schedule, const Word* sboxKey) {
 }
 
 // g on a word, and g on the word rotated left by 8, as four lookups each.
-#define ZF_G0(x) (t0[(x)&0xFF] ^ t1[((x) >> 8) & 0xFF] ^ t2[((x) >> 16) & 0xFF] ^ t3[(x) >> 24])
-#define ZF_G1(x) (t0[(x) >> 24] ^ t1[(x)&0xFF] ^ t2[((x) >> 8) & 0xFF] ^ t3[((x) >> 16) & 0xFF])
+#define ZF_G0(x)                                                                                   \
+    (t[(x)&0xFF] ^ t[256 + (((x) >> 8) & 0xFF)] ^ t[512 + (((x) >> 16) & 0xFF)] ^                  \
+     t[768 + ((x) >> 24)])
+#define ZF_G1(x)                                                                                   \
+    (t[(x) >> 24] ^ t[256 + ((x)&0xFF)] ^ t[512 + (((x) >> 8) & 0xFF)] ^                           \
+     t[768 + (((x) >> 16) & 0xFF)])
 
 // Two rounds that leave the words in place: the first updates c and d from a
 // and b, the second a and b from c and d.
@@ -234,11 +238,9 @@ template <int K> void FillTables(KeySchedule& schedule, const Word* sboxKey) {
         d = Ror(d ^ (u0 + 2 * u1 + k[9 + 4 * (r)]), 1);                                            \
     } while (0)
 
+// One base pointer for all four tables keeps registers free for the state.
 #define ZF_TABLES(schedule)                                                                        \
-    const Word* t0 = (schedule).table[0];                                                          \
-    const Word* t1 = (schedule).table[1];                                                          \
-    const Word* t2 = (schedule).table[2];                                                          \
-    const Word* t3 = (schedule).table[3];                                                          \
+    const Word* t = &(schedule).table[0][0];                                                       \
     const Word* k = (schedule).subKeys
 
 // Encrypts the words (a, b, c, d) after input whitening; the result is
