@@ -29,9 +29,9 @@ TEST(Clock, NowCountsLocalDaysSince1899) {
 
 TEST(Clock, TimeStampCounterRuns) {
     const std::uint64_t first = TimeStampCounter();
-    volatile int sink = 0;
+    volatile unsigned sink = 0;
     for (int i = 0; i < 100000; ++i) {
-        sink = sink + i;
+        sink = sink + static_cast<unsigned>(i);
     }
     EXPECT_GT(TimeStampCounter(), first);
 }
