@@ -9,6 +9,7 @@
 #include "cryptography/OFB.h"
 #include "cryptography/PCBC.h"
 #include "cryptography/StreamToBlockAdapter.h"
+#include "hashes/SHA1.h"
 
 // The stock lists keep this order: stream ciphers "native.StreamToBlock";
 // block ciphers "native.Twofish"; hashes "native.hash.SHA-1"; chaining modes
@@ -26,7 +27,7 @@ std::vector<std::shared_ptr<IBlockCipher>> MakeStockBlockCiphers() {
 }
 
 std::vector<std::shared_ptr<IHashDsc>> MakeStockHashes() {
-    return {};
+    return {std::make_shared<TSHA1>()};
 }
 
 std::vector<std::shared_ptr<IBlockChainingModel>> MakeStockChainModes() {

@@ -403,6 +403,8 @@ TEST(CryptographicLibrary, StartsWithTheStockAlgorithmsInOrder) {
     EXPECT_THAT(lib.StreamCiphers_ByDisplayName().ToVector(), ElementsAre(u"Block mode"));
     EXPECT_THAT(lib.BlockCiphers_ByProgId().ToVector(), ElementsAre(u"native.Twofish"));
     EXPECT_THAT(lib.BlockCiphers_ByDisplayName().ToVector(), ElementsAre(u"Twofish"));
+    EXPECT_THAT(lib.Hashs_ByProgId().ToVector(), ElementsAre(u"native.hash.SHA-1"));
+    EXPECT_THAT(lib.Hashs_ByDisplayName().ToVector(), ElementsAre(u"SHA-1"));
     EXPECT_THAT(lib.ChainModes_ByProgId().ToVector(),
                 ElementsAre(u"native.ECB", u"native.CBC", u"native.CFB", u"native.OFB",
                             u"native.CTR", u"native.CFB-8bit", u"native.PCBC"));

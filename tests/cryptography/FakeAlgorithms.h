@@ -49,8 +49,9 @@ class TFakeBlockCipher final : public IBlockCipher,
                                public IControlObject,
                                public ISeedRangeDeclaration {
 public:
-    explicit TFakeBlockCipher(Named n, int blockBits = 128, int keyBits = 256)
-        : FNamed(std::move(n)), FBlockBits(blockBits), FKeyBits(keyBits) {}
+    explicit TFakeBlockCipher(Named n, int blockBits = 128, int keyBits = 256,
+                              IntegerRange seedRange = {1, 32})
+        : FNamed(std::move(n)), FBlockBits(blockBits), FKeyBits(keyBits), FRange(seedRange) {}
     std::u16string DisplayName() const override { return FNamed.displayName; }
     std::u16string ProgId() const override { return FNamed.progId; }
     TAlgorithmicFeatureSet Features() const override { return FNamed.features; }
@@ -70,12 +71,13 @@ public:
     TBytes SelfTest_Plaintext() const override { return {}; }
     TBytes SelfTest_Ciphertext() const override { return {}; }
     IInterface* ControlObject() override { return this; }
-    IntegerRange SeedByteSizeRange() const override { return {1, 32}; }
+    IntegerRange SeedByteSizeRange() const override { return FRange; }
 
 private:
     Named FNamed;
     int FBlockBits;
     int FKeyBits;
+    IntegerRange FRange;
 };
 
 class TFakeChainMode final : public IBlockChainingModel {
