@@ -150,9 +150,11 @@ public:
     } // NOLINT(performance-no-int-to-ptr)
 
     // Converts input to out. On a sequence that cannot be converted, appends
-    // the replacement bytes and skips `skip` input bytes.
+    // the replacement bytes and skips the input bytes that skip() counts for
+    // the sequence starting there.
+    template <typename Skip>
     void Convert(std::span<const std::uint8_t> input, TBytes& out,
-                 std::span<const std::uint8_t> replacement, std::size_t skip) {
+                 std::span<const std::uint8_t> replacement, Skip skip) {
         // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): iconv's interface is not const
         auto* in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(input.data()));
         std::size_t inLeft = input.size();
@@ -177,7 +179,8 @@ public:
             std::copy(replacement.begin(), replacement.end(),
                       out.begin() + static_cast<std::ptrdiff_t>(written));
             written += replacement.size();
-            const std::size_t step = std::min(skip, inLeft);
+            const std::size_t step =
+                std::min(skip(reinterpret_cast<const std::uint8_t*>(in), inLeft), inLeft);
             in += step;
             inLeft -= step;
         }
@@ -202,8 +205,16 @@ public:
         TBytes out;
         TIconv conversion(FName, "UTF-16LE");
         static constexpr std::uint8_t question[] = {'?'};
-        // One "?" per UTF-16 code unit that the code page cannot represent.
-        conversion.Convert(utf16, out, question, 2);
+        // One "?" per character that the code page cannot represent: a
+        // surrogate pair is one character, a lone surrogate one as well.
+        conversion.Convert(utf16, out, question, [](const std::uint8_t* at, std::size_t left) {
+            const auto unit = [at](std::size_t i) {
+                return static_cast<char16_t>(at[2 * i] | (at[2 * i + 1] << 8));
+            };
+            return left >= 4 && IsHighSurrogate(unit(0)) && IsLowSurrogate(unit(1))
+                       ? std::size_t{4}
+                       : std::size_t{2};
+        });
         return out;
     }
 
@@ -211,7 +222,8 @@ public:
         TBytes utf16;
         TIconv conversion("UTF-16LE", FName);
         static constexpr std::uint8_t question[] = {'?', 0};
-        conversion.Convert(bytes, utf16, question, 1);
+        conversion.Convert(bytes, utf16, question,
+                           [](const std::uint8_t*, std::size_t) { return std::size_t{1}; });
         return TUtf16LeEncoding().GetString(utf16);
     }
 

@@ -24,11 +24,11 @@ TEST(TextEncoding, GermanTextInWindows1252) {
     EXPECT_EQ(encoding->GetString(expected), text);
 }
 
-TEST(TextEncoding, UnrepresentableCharactersBecomeOneQuestionMarkPerCodeUnit) {
+TEST(TextEncoding, UnrepresentableCharactersBecomeOneQuestionMarkEach) {
     const auto cp1252 = TEncoding::ForCodePage(1252);
     // Polish l with stroke, a character outside the BMP, a lone surrogate.
     EXPECT_EQ(V(cp1252->GetBytes(u"a\u0142b\U0001F600c\xD800")),
-              (std::vector<std::uint8_t>{'a', '?', 'b', '?', '?', 'c', '?'}));
+              (std::vector<std::uint8_t>{'a', '?', 'b', '?', 'c', '?'}));
     const auto cp1250 = TEncoding::ForCodePage(1250);
     EXPECT_EQ(V(cp1250->GetBytes(u"\u0142\u00df\u20ac")),
               (std::vector<std::uint8_t>{0xB3, 0xDF, 0x80}));
