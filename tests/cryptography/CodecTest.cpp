@@ -106,8 +106,8 @@ TEST(Codec, PasswordBecomesTheKeyThatAnIndependentTwofishAgreesWith) {
          Sha1(germanCp1252)},
         {"astral character counts two: 16 units", u"abcdefghijklmn\U0001F600",
          Utf16Le(u"abcdefghijklmn\U0001F600")},
-        {"astral character counts two: 17 units", u"abcdefghijklmno\U0001F600",
-         Sha1(AsBytes("abcdefghijklmno??"))},
+        {"astral character: 17 units, hashed as one \"?\"", u"abcdefghijklmno\U0001F600",
+         Sha1(AsBytes("abcdefghijklmno?"))},
     };
     const std::string plain = Pattern(100);
     for (const Case& k : cases) {
