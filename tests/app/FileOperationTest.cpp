@@ -2,8 +2,8 @@
 
 #include "RecordingDialogs.h"
 #include "TestFiles.h"
-#include "app/operations/FileNames.h"
 #include "platform/Exception.h"
+#include "platform/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace {
 
 std::string Utf8(const std::u16string& text) {
-    return FileNameToUtf8(text);
+    return ToUtf8(text);
 }
 
 // Stands in for the codec: writes "out:" and the source's content.

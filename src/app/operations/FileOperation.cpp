@@ -2,8 +2,8 @@
 
 #include "app/operations/AtomicReplacement.h"
 #include "app/operations/FileChecks.h"
-#include "app/operations/FileNames.h"
 #include "app/operations/OperationTexts.h"
+#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ bool RunFileOperation(TFileDirection direction, const std::u16string& plainFileN
     const bool encrypting = direction == TFileDirection::fdEncrypt;
     const std::u16string& source = encrypting ? plainFileName : encryptedFileName;
     const std::u16string& target = encrypting ? encryptedFileName : plainFileName;
-    const std::string sourceName = FileNameToUtf8(source);
-    const std::string targetName = FileNameToUtf8(target);
+    const std::string sourceName = ToUtf8(source);
+    const std::string targetName = ToUtf8(target);
 
     if (!IsExistingFile(sourceName)) {
         dialogs.ShowError(MissingFileText(source));
