@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TCodec;
+class TCryptographicLibrary;
+class TStream;
+
+// Called with the number of bytes taken in so far.
+using TProgressCallback = std::function<void(std::int64_t bytesDone)>;
+
+// The registry and the codec of one file operation, set up as every
+// operation does: Twofish in CBC behind the stream-to-block adapter, the key
+// made from the password. The codec is freed before the registry, also when
+// a step fails.
+class TCodecSession {
+public:
+    static constexpr const char16_t* StreamCipherId = u"native.StreamToBlock";
+    static constexpr const char16_t* BlockCipherId = u"native.Twofish";
+    static constexpr const char16_t* ChainModeId = u"native.CBC";
+
+    explicit TCodecSession(const std::u16string& password);
+    ~TCodecSession();
+
+    TCodecSession(const TCodecSession&) = delete;
+    TCodecSession& operator=(const TCodecSession&) = delete;
+
+    void SetProgress(TProgressCallback progress);
+
+    // Whole files, named plain file first.
+    void EncryptFile(const std::u16string& plainFileName, const std::u16string& encryptedFileName);
+    void DecryptFile(const std::u16string& plainFileName, const std::u16string& encryptedFileName);
+
+    // A message fed piece by piece into Output, for data of unknown length.
+    void BeginEncrypt(TStream& cipherText);
+    void Encrypt(const std::uint8_t* plainText, std::int64_t length);
+    void EndEncrypt();
+    void BeginDecrypt(TStream& plainText);
+    void Decrypt(const std::uint8_t* cipherText, std::int64_t length);
+    void EndDecrypt();
+
+private:
+    void CheckNotAborted() const;
+
+    std::unique_ptr<TCryptographicLibrary> FLibrary;
+    std::unique_ptr<TCodec> FCodec;
+    TProgressCallback FProgress;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/operations/IMessageDialogs.h"
+
+#include <string>
+
+// The file operations' dialogs for the command line: errors become one line
+// on standard error, and the question whether to replace the output is
+// answered by --force.
+class CliDialogs : public IMessageDialogs {
+public:
+    CliDialogs(bool force, std::string outputName)
+        : FForce(force), FOutputName(std::move(outputName)) {}
+
+    void ShowError(const std::u16string& text) override;
+    bool Confirm(const std::u16string& text) override;
+    void ShowInformation(const std::u16string& text) override;
+
+    // True once a line has been written to standard error.
+    bool HasReported() const { return FReported; }
+
+private:
+    bool FForce;
+    std::string FOutputName;
+    bool FReported = false;
+};
+
+// Writes "zweifisch-cli: " and the message as one line on standard error.
+void ReportError(const std::string& message);
+
+// The line that refuses an existing output without --force.
+std::string OutputExistsMessage(const std::string& outputName);

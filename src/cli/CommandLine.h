@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// What the command line asks for.
+enum class TCliCommand { ccHelp, ccEncrypt, ccDecrypt, ccGenPass };
+
+struct TCryptOptions {
+    std::optional<std::string> PasswordFile;
+    bool Force = false;
+    // Unset: show progress when standard error is a terminal.
+    std::optional<bool> Progress;
+    std::string Input;
+    std::string Output;
+};
+
+struct TGenPassOptions {
+    static constexpr int MinLength = 6;
+    static constexpr int MaxLength = 256;
+    int Length = 6;
+    bool Special = false;
+    bool Upper = false;
+    bool Lower = false;
+    bool Digits = false;
+};
+
+struct TCommandLine {
+    TCliCommand Command = TCliCommand::ccHelp;
+    TCryptOptions Crypt;
+    TGenPassOptions GenPass;
+};
+
+// Wrong use of the command line; the message says what is wrong (German).
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Parses the arguments that follow the program's name. "-" is a file name
+// (standard input or output), "--" ends the options. Throws UsageError.
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "cli/CommandLine.h"
+
+// The commands; each returns the exit status or throws (CliFailure,
+// UsageError, Exception), which main() turns into one line and a status.
+int RunCrypt(bool encrypt, const TCryptOptions& options);
+int RunGenPass(const TGenPassOptions& options);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Stream.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A write-only byte stream over an open file descriptor (standard output, a
+// pipe, a temporary file), buffered so that the cipher's 16-byte writes do
+// not each cost a system call. It cannot seek; its position and size are the
+// bytes written so far. Write errors are raised as Exception naming Name.
+class DescriptorWriteStream : public TStream {
+public:
+    static constexpr std::int64_t BufferSize = 256 * 1024;
+
+    DescriptorWriteStream(int descriptor, std::string name);
+    ~DescriptorWriteStream() override;
+
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    std::int64_t Size() override { return FWritten; }
+
+    // Writes what is buffered; raises on failure.
+    void Flush();
+
+private:
+    void WriteAll(const std::uint8_t* data, std::int64_t count);
+
+    int FDescriptor;
+    std::string FName;
+    std::unique_ptr<std::uint8_t[]> FBuffer;
+    std::int64_t FFill = 0;
+    std::int64_t FWritten = 0;
+};

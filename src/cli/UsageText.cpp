@@ -1,0 +1,56 @@
+#include "cli/UsageText.h"
+
+const char* const UsageText =
+    R"(Aufruf:
+  zweifisch-cli encrypt [--password-file DATEI] [--force] [--progress|--no-progress] EINGABE AUSGABE
+  zweifisch-cli decrypt [--password-file DATEI] [--force] [--progress|--no-progress] EINGABE AUSGABE
+  zweifisch-cli genpass [--length N] [--special] [--upper] [--lower] [--digits]
+  zweifisch-cli --help
+
+Verschlüsselt eine Datei mit einem Passwort oder entschlüsselt sie wieder, im
+selben Format wie das Programm zweifisch: Twofish im CBC-Modus mit Ciphertext
+Stealing, vorn 8 zufällige Bytes (Nonce), kein Kopf, keine Prüfsumme.
+
+Befehle:
+  encrypt   EINGABE verschlüsseln und als AUSGABE schreiben
+  decrypt   EINGABE entschlüsseln und als AUSGABE schreiben
+  genpass   ein zufälliges Passwort auf die Standardausgabe schreiben und seine
+            Bewertung auf die Standardfehlerausgabe
+
+Optionen für encrypt und decrypt:
+  --password-file DATEI  das Passwort aus DATEI lesen (UTF-8; ein abschließender
+                         Zeilenumbruch "\n" oder "\r\n" wird entfernt)
+  --force                eine vorhandene AUSGABE ersetzen
+  --progress             den Fortschritt auf der Standardfehlerausgabe zeigen
+  --no-progress          keinen Fortschritt zeigen
+                         (Vorgabe: Fortschritt nur, wenn die Standardfehlerausgabe
+                         ein Terminal ist)
+  -                      als EINGABE die Standardeingabe, als AUSGABE die
+                         Standardausgabe
+
+  Ohne --password-file wird das Passwort ohne Echo abgefragt, wenn die
+  Standardeingabe ein Terminal ist (beim Verschlüsseln zweimal). Auf der
+  Befehlszeile und aus Umgebungsvariablen wird es nie angenommen. Ein leeres
+  Passwort wird abgelehnt.
+
+  Eine vorhandene AUSGABE wird nur mit --force ersetzt, und erst dann, wenn die
+  neue Datei vollständig geschrieben ist; bei einem Fehler bleibt sie, wie sie
+  war. Eine neue Datei erhält die Rechte 0666 abzüglich der umask.
+
+  Ein falsches Passwort wird nicht erkannt: die Entschlüsselung liefert dann
+  Daten der richtigen Länge, aber nicht den Klartext.
+
+Optionen für genpass:
+  --length N   Länge des Passworts, 6 bis 256 (Vorgabe: 6)
+  --special    Sonderzeichen
+  --upper      Großbuchstaben
+  --lower      Kleinbuchstaben
+  --digits     Ziffern
+  Ohne Angabe einer Zeichenklasse: Großbuchstaben und Ziffern.
+
+Exit-Status:
+  0  Erfolg
+  1  der Vorgang ist fehlgeschlagen (eine Zeile auf der Standardfehlerausgabe
+     sagt, warum)
+  2  falscher Aufruf
+)";

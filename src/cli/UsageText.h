@@ -1,0 +1,4 @@
+#pragma once
+
+// The text that --help prints.
+extern const char* const UsageText;

@@ -1,0 +1,71 @@
+// zweifisch-cli: encrypts and decrypts files in the format of the window
+// program, and makes passwords, for scripts and very large files.
+
+#include "app/operations/AtomicReplacement.h"
+#include "cli/CliDialogs.h"
+#include "cli/CliFailure.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/PasswordInput.h"
+#include "cli/UsageText.h"
+
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <new>
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+// A signal that ends the tool mid-run must not leave a half-written
+// temporary file or a terminal without echo behind.
+extern "C" void EndOnSignal(int signal) {
+    AtomicReplacement::RemovePendingTemporaryFile();
+    RestoreTerminalEcho();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void InstallSignalHandlers() {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        struct sigaction action {};
+        action.sa_handler = EndOnSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+int Run(const TCommandLine& commandLine) {
+    switch (commandLine.Command) {
+    case TCliCommand::ccHelp:
+        std::cout << UsageText;
+        return 0;
+    case TCliCommand::ccEncrypt:
+    case TCliCommand::ccDecrypt:
+        return RunCrypt(commandLine.Command == TCliCommand::ccEncrypt, commandLine.Crypt);
+    case TCliCommand::ccGenPass:
+        return RunGenPass(commandLine.GenPass);
+    }
+    return ExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    InstallSignalHandlers();
+    try {
+        return Run(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+    } catch (const UsageError& error) {
+        ReportError(std::string(error.what()) + " (Hilfe: zweifisch-cli --help)");
+        return ExitUsage;
+    } catch (const std::bad_alloc&) {
+        ReportError("zu wenig Arbeitsspeicher");
+    } catch (const std::exception& error) {
+        ReportError(error.what());
+    } catch (...) {
+        ReportError("unbekannter Fehler");
+    }
+    return ExitFailure;
+}
