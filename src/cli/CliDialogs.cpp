@@ -7,7 +7,7 @@
 namespace {
 
 // Messages may hold line breaks; a report is one line.
-std::string OneLine(std::string text) {
+std::string OneLine(const std::string& text) {
     std::string line;
     for (char c : text) {
         if (c == '\r') {

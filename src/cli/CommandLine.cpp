@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -105,10 +106,8 @@ TCryptOptions ParseCrypt(TArgumentCursor& cursor) {
         throw UsageError(files.size() < 2 ? "EINGABE und AUSGABE fehlen"
                                           : "zu viele Dateinamen (erwartet: EINGABE AUSGABE)");
     }
-    for (const std::string& file : files) {
-        if (file.empty()) {
-            throw UsageError("leerer Dateiname");
-        }
+    if (std::any_of(files.begin(), files.end(), [](const auto& file) { return file.empty(); })) {
+        throw UsageError("leerer Dateiname");
     }
     options.Input = files[0];
     options.Output = files[1];

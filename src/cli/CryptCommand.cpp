@@ -25,7 +25,7 @@
 namespace {
 
 constexpr const char* StandardStream = "-";
-constexpr std::int64_t ReadPieceSize = 256 * 1024;
+constexpr std::int64_t ReadPieceSize = std::int64_t{256} * 1024;
 
 // File names travel through the operations as UTF-16 texts; a name that is
 // not UTF-8 would not come back the same.

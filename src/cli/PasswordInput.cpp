@@ -13,7 +13,7 @@
 namespace {
 
 // Longer files are surely not password files.
-constexpr std::size_t MaxPasswordBytes = 64 * 1024;
+constexpr std::size_t MaxPasswordBytes = std::size_t{64} * 1024;
 
 // Zeroes a text's whole buffer when it goes out of scope.
 template <typename Text> class TWipeGuard {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 namespace {
-constexpr std::int64_t MiB = 1024 * 1024;
+constexpr std::int64_t MiB = std::int64_t{1024} * 1024;
 }
 
 void ProgressMeter::Update(std::int64_t done) {
