@@ -98,9 +98,11 @@ void AskOnce(const char* prompt, std::u16string& password) {
     std::string line;
     line.reserve(MaxPasswordBytes + 1);
     TWipeGuard lineGuard(line);
-    WriteToTerminal(prompt);
     {
+        // Echo goes off before the prompt shows, so that nothing typed in
+        // answer to it can appear on the screen.
         TEchoOff echoOff;
+        WriteToTerminal(prompt);
         ReadLine(line);
     }
     DecodePasswordUtf8(line, password);
@@ -214,7 +216,7 @@ void PromptPassword(bool confirm, std::u16string& password) {
 
 void RestoreTerminalEcho() noexcept {
     if (gEchoIsOff != 0) {
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTerminal);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTerminal);
         gEchoIsOff = 0;
     }
 }
