@@ -1,15 +1,14 @@
 #include "app/Translation.h"
+#include "ui/MainFrmForm.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 // The program takes no arguments and reads no settings: it creates the main
 // window and runs the event loop until the window closes or "Schliessen" ends it.
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     InstallGermanQtTranslation(application);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Datei verschlüsseln und entschlüsseln"));
-    window.show();
+    TMainFrmForm mainForm;
+    mainForm.show();
     return QApplication::exec();
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// A hint has a short part for the tooltip and a long part for the status bar,
+// separated by "|"; without "|" both parts are the whole text.
+struct THint {
+    QString Short;
+    QString Long;
+};
+
+THint SplitHint(const QString& hint);
+
+// Gives Control the short part as tooltip and the long part as status tip.
+void AssignHint(QWidget* control, const QString& hint);

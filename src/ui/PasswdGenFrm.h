@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QSpinBox;
+class QStatusBar;
+class TImageButton;
+
+// The password generator dialog: shows a password with its strength rating,
+// lets the user edit it or generate a new one from a length and character
+// classes, and closes with "Übernehmen" (result 1) or "Abbrechen" (result 2).
+// Closed through the title bar its result is 0 and nothing is taken over.
+class TPasswdGenFrm : public QDialog {
+    Q_OBJECT
+
+public:
+    // CreateInit: caption, heading and the incoming password.
+    TPasswdGenFrm(QWidget* owner, QString caption, QString titl, QString kennwort);
+
+    static constexpr int ResultAccepted = 1;
+    static constexpr int ResultCancelled = 2;
+
+    QString FKennwort; // in: the incoming password; out: the accepted one, empty after "Abbrechen"
+    int FSecure = 0;   // out: the score of the accepted password; 0 otherwise
+
+    QLineEdit* EditKennwort;
+    QSpinBox* SpinBoxLength;
+    QCheckBox* CheckBoxNumbr;
+    QCheckBox* CheckBoxUpper;
+    QCheckBox* CheckBoxLower;
+    QCheckBox* CheckBoxSpeci;
+    QProgressBar* ProgressBarSecure;
+    QLabel* LabelSecure;
+    QLabel* LabelTitl;
+    QLabel* LabelStatus;
+    TImageButton* ButtonNeu;
+    TImageButton* ButtonOK;
+    TImageButton* ButtonCancel;
+    QAction* CreatePassCmd;
+    QAction* OKCmd;
+    QAction* CancelCmd;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    void FormCreate();
+    void FormKeyDown(QKeyEvent* event);
+    void SetKennwortText(const QString& text);
+    void EditKennwortChange();
+    void CreatePassCmdExecute();
+    void OKCmdUpdate();
+    void OKCmdExecute();
+    void CancelCmdExecute();
+
+    QString FCaption;
+    QString FTitl;
+    QString FRatedText; // the text last rated, to rate each committed change once
+};
+
+// Runs the dialog modally with the given caption, heading and password. The
+// password comes back as the dialog holds it when it closes, whatever the
+// result; returns true only when the user chose "Übernehmen".
+bool GetPassword(const QString& caption, const QString& title, QString& password);

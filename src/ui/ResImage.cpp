@@ -1,0 +1,11 @@
+#include "ui/ResImage.h"
+
+#include "app/Resources.h"
+
+#include <QLabel>
+
+void AssignResImage(QLabel* image, const QString& resName) {
+    QPixmap bitmap = image->pixmap();
+    AssignResBitmap(bitmap, resName);
+    image->setPixmap(bitmap);
+}
