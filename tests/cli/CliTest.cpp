@@ -310,3 +310,34 @@ TEST_F(CliTest, GenpassPrintsPasswordAndRating) {
 }
 
 } // namespace
+
+namespace {
+
+// A run ended by a signal removes its temporary file and leaves the old
+// output as it was.
+TEST(CliSignalTest, TerminatedRunLeavesNoTemporaryFile) {
+    ScratchFolder folder;
+    WriteFile(folder / "pw", "Geheim-42\n");
+    WriteFile(folder / "out", "old output");
+    CliResult result = RunShell(folder, R"(
+        mkfifo input
+        "$CLI" encrypt --force --password-file pw - out < input &
+        pid=$!
+        exec 3> input
+        printf 'some data that never ends' >&3
+        for i in $(seq 200); do
+            ls -A | grep -q '^\.zweifisch-' && break
+            sleep 0.05
+        done
+        ls -A | grep -c '^\.zweifisch-'
+        kill -TERM "$pid"
+        wait "$pid"
+        echo "status $?"
+        exec 3>&-
+        rm input)");
+    EXPECT_EQ(result.Out, "1\nstatus 143\n") << result.Err;
+    EXPECT_EQ(ReadFile(folder / "out"), "old output");
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"pw", "out"}));
+}
+
+} // namespace
