@@ -1,9 +1,12 @@
 #include "app/QtMessageDialogs.h"
+#include "app/operations/FileOperations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -82,6 +85,40 @@ private slots:
             bool answer = press != "Ja";
             Observe([&] { answer = dialogs.Confirm(u"?"); }, press);
             QCOMPARE(answer, press == "Ja");
+        }
+    }
+
+    // The operations ask through the message boxes: "Nein" keeps the
+    // target, "Ja" replaces it.
+    void operationAsksBeforeReplacing() {
+        QTemporaryDir folder;
+        const QString plain = folder.filePath("plain");
+        const QString target = folder.filePath("target");
+        auto write = [](const QString& name, const QByteArray& content) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        };
+        auto read = [](const QString& name) {
+            QFile file(name);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        write(plain, "Hallo");
+        write(target, "old");
+        QtMessageDialogs dialogs;
+        for (const QString& press : {QString("Nein"), QString("Ja")}) {
+            bool done = false;
+            Seen seen = Observe(
+                [&] {
+                    done = EncryptFile(plain.toStdU16String(), target.toStdU16String(), u"Geheim",
+                                       dialogs);
+                },
+                press);
+            QCOMPARE(seen.Title, QString("Bestätigen"));
+            QCOMPARE(seen.Text,
+                     "Datei " + target + " ist bereits vorhanden!\n\nDatei im Ziel ersetzen?");
+            QCOMPARE(done, press == "Ja");
+            QCOMPARE(read(target).size(), press == "Ja" ? 5 + 8 : 3);
         }
     }
 
