@@ -1,5 +1,7 @@
 #include "ui/ButtonEdit.h"
 
+#include "ui/HandlerGuard.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -40,9 +42,10 @@ TButtonEdit::TButtonEdit(TButtonKind kind, QWidget* parent)
         FButton->setIcon(EyeIcon(palette().color(QPalette::Text)));
         FButton->setIconSize(QSize(18, 12));
         setEchoMode(QLineEdit::Password);
-        connect(FButton, &QToolButton::pressed, this, [this] { setEchoMode(QLineEdit::Normal); });
+        connect(FButton, &QToolButton::pressed, this,
+                GuardedSlot(this, [this] { setEchoMode(QLineEdit::Normal); }));
         connect(FButton, &QToolButton::released, this,
-                [this] { setEchoMode(QLineEdit::Password); });
+                GuardedSlot(this, [this] { setEchoMode(QLineEdit::Password); }));
     }
     setTextMargins(0, 0, ButtonWidth + 2, 0);
 }

@@ -154,7 +154,8 @@ void TFilePage::BuildField(TPageField field, int top) {
 
     connect(edit, &QLineEdit::textChanged, this,
             GuardedSlot(this, [this, field] { RunCheck(field); }));
-    connect(indicators, &TIndicatorPair::Changed, this, [this] { UpdateCommandStates(); });
+    connect(indicators, &TIndicatorPair::Changed, this,
+            GuardedSlot(this, [this] { UpdateCommandStates(); }));
 }
 
 TButtonEdit* TFilePage::Edit(TPageField field) const {

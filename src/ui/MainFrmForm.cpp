@@ -95,11 +95,11 @@ void TMainFrmForm::BuildControls() {
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
     }
-    connect(ButtonOK, &QPushButton::clicked, this, [this] {
-        if (FOkAction) {
-            FOkAction->trigger();
-        }
-    });
+    connect(ButtonOK, &QPushButton::clicked, this, GuardedSlot(this, [this] {
+                if (FOkAction) {
+                    FOkAction->trigger();
+                }
+            }));
     ButtonCancel->installEventFilter(this);
 
     StatusBar = new QStatusBar(this);
@@ -138,12 +138,12 @@ void TMainFrmForm::BuildControls() {
             GuardedSlot(this, [this] { CancelCmdExecute(); }));
     // Qt would move the focus onto the incoming page itself; the page's own
     // focus restore below decides instead.
-    connect(TabControlMain, &TTabControl::AboutToChange, this, [this] {
-        if (QWidget* focused = QApplication::focusWidget();
-            focused != nullptr && TabControlMain->isAncestorOf(focused)) {
-            focused->clearFocus();
-        }
-    });
+    connect(TabControlMain, &TTabControl::AboutToChange, this, GuardedSlot(this, [this] {
+                if (QWidget* focused = QApplication::focusWidget();
+                    focused != nullptr && TabControlMain->isAncestorOf(focused)) {
+                    focused->clearFocus();
+                }
+            }));
     connect(TabControlMain, &QTabWidget::currentChanged, this,
             GuardedSlot(this, [this] { TabControlMainChange(); }));
     connect(qApp, &QApplication::focusChanged, this,

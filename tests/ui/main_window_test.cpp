@@ -150,6 +150,17 @@ private slots:
         QCOMPARE(cryptOutput->selectedText(), QStringLiteral("/tmp/b"));
     }
 
+    void controlTabSwitchesPagesFromTheKeyboard() {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::qWait(20);
+        QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemCrypt);
+        QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemCrypt, pfInputFile));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::qWait(20);
+        QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemDecrypt);
+        QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemDecrypt, pfInputFile));
+    }
+
     void buttonsAreNotRemembered() {
         ClickTab(0);
         form->ButtonNeu->setFocus(Qt::TabFocusReason);
