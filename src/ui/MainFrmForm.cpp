@@ -40,6 +40,13 @@ TMainFrmForm::TMainFrmForm(QWidget* parent)
     FormCreate();
 }
 
+// The controls die after this destructor, and their focus moves as they go:
+// the window must no longer hear of it.
+TMainFrmForm::~TMainFrmForm() {
+    disconnect(qApp, nullptr, this, nullptr);
+    ButtonCancel->removeEventFilter(this);
+}
+
 void TMainFrmForm::BuildControls() {
     ImageHeader = new QLabel(this);
     ImageHeader->setObjectName(QStringLiteral("ImageHeader"));

@@ -18,6 +18,9 @@ class TMainFrmForm : public QWidget {
 
 public:
     explicit TMainFrmForm(QWidget* parent = nullptr);
+    ~TMainFrmForm() override;
+    TMainFrmForm(const TMainFrmForm&) = delete;
+    TMainFrmForm& operator=(const TMainFrmForm&) = delete;
 
     TTabControl* TabControlMain;
     TFilePage* TabItemCrypt;

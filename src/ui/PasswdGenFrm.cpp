@@ -49,6 +49,12 @@ TPasswdGenFrm::TPasswdGenFrm(QWidget* owner, QString caption, QString titl, QStr
     FormCreate();
 }
 
+// The edit commits (and would be rated) when it loses the focus while the
+// controls are destroyed after this destructor: cut it off first.
+TPasswdGenFrm::~TPasswdGenFrm() {
+    EditKennwort->disconnect(this);
+}
+
 void TPasswdGenFrm::BuildControls() {
     auto* imageTitl = new QLabel(this);
     imageTitl->setObjectName(QStringLiteral("ImageTitl"));

@@ -21,6 +21,9 @@ class TPasswdGenFrm : public QDialog {
 public:
     // CreateInit: caption, heading and the incoming password.
     TPasswdGenFrm(QWidget* owner, QString caption, QString titl, QString kennwort);
+    ~TPasswdGenFrm() override;
+    TPasswdGenFrm(const TPasswdGenFrm&) = delete;
+    TPasswdGenFrm& operator=(const TPasswdGenFrm&) = delete;
 
     static constexpr int ResultAccepted = 1;
     static constexpr int ResultCancelled = 2;
