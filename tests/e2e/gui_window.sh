@@ -22,6 +22,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 export DISPLAY=":$(cat "$work/display")"
+export QT_QPA_PLATFORM=xcb # the test suite runs with offscreen by default
 
 "$build/src/zweifisch" >"$work/log" 2>&1 &
 app=$!
