@@ -4,28 +4,12 @@
 #include <cstdint>
 
 TCFB::TCFB()
-    : TChainingModel(u"CFB", u"native.CFB", {afOpenSourceSoftware}, u"6.3",
-                     u"Block_cipher_modes_of_operation#Cipher_feedback_.28CFB.29",
-                     {chKeyStreaming}) {}
-
-std::unique_ptr<TBlockChainLink> TCFB::Chain_EncryptBlock(TSymetricKey& Key,
-                                                          const TMemoryStream& IV,
-                                                          std::shared_ptr<IBlockCodec> Cipher) {
-    return std::make_unique<TCFBLink>(&Key, IV, std::move(Cipher));
-}
-
-std::unique_ptr<TBlockChainLink> TCFB::Chain_DecryptBlock(TSymetricKey& Key,
-                                                          const TMemoryStream& IV,
-                                                          std::shared_ptr<IBlockCodec> Cipher) {
-    return std::make_unique<TCFBLink>(&Key, IV, std::move(Cipher));
-}
+    : TLinkingChainingModel(u"CFB", u"native.CFB", {afOpenSourceSoftware}, u"6.3",
+                            u"Block_cipher_modes_of_operation#Cipher_feedback_.28CFB.29",
+                            {chKeyStreaming}) {}
 
 TCFBLink::TCFBLink(TSymetricKey* Key, const TMemoryStream& IV, std::shared_ptr<IBlockCodec> Cipher)
-    : TBlockChainLink(Key, IV, std::move(Cipher)) {}
-
-std::unique_ptr<TBlockChainLink> TCFBLink::Clone() const {
-    return std::make_unique<TCFBLink>(FKey, FCV, FCipher);
-}
+    : TClonableChainLink(Key, IV, std::move(Cipher)) {}
 
 // Both directions work byte by byte on the encrypted register, so the source
 // and target blocks may even be the same memory.

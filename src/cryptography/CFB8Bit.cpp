@@ -5,25 +5,13 @@
 #include <cstring>
 
 TCFB_8Bit::TCFB_8Bit()
-    : TChainingModel(u"CFB 8-bit", u"native.CFB-8bit", {afOpenSourceSoftware}, u"6.3",
-                     u"Block_cipher_modes_of_operation#Cipher_feedback_.28CFB.29",
-                     {chKeyStreaming, chByteWise}) {}
-
-std::unique_ptr<TBlockChainLink>
-TCFB_8Bit::Chain_EncryptBlock(TSymetricKey& Key, const TMemoryStream& IV,
-                              std::shared_ptr<IBlockCodec> Cipher) {
-    return std::make_unique<TCFB_8BitLink>(&Key, IV, std::move(Cipher));
-}
-
-std::unique_ptr<TBlockChainLink>
-TCFB_8Bit::Chain_DecryptBlock(TSymetricKey& Key, const TMemoryStream& IV,
-                              std::shared_ptr<IBlockCodec> Cipher) {
-    return std::make_unique<TCFB_8BitLink>(&Key, IV, std::move(Cipher));
-}
+    : TLinkingChainingModel(u"CFB 8-bit", u"native.CFB-8bit", {afOpenSourceSoftware}, u"6.3",
+                            u"Block_cipher_modes_of_operation#Cipher_feedback_.28CFB.29",
+                            {chKeyStreaming, chByteWise}) {}
 
 TCFB_8BitLink::TCFB_8BitLink(TSymetricKey* Key, const TMemoryStream& IV,
                              std::shared_ptr<IBlockCodec> Cipher)
-    : TBlockChainLink(Key, IV, std::move(Cipher)),
+    : TClonableChainLink(Key, IV, std::move(Cipher)),
       FBlockSize_Minus1(static_cast<std::size_t>(IV.Size()) - 1) {
     FTemp.SetSize(IV.Size());
 }
@@ -31,10 +19,6 @@ TCFB_8BitLink::TCFB_8BitLink(TSymetricKey* Key, const TMemoryStream& IV,
 void TCFB_8BitLink::Burn() {
     TBlockChainLink::Burn();
     ZeroFillStream(FTemp);
-}
-
-std::unique_ptr<TBlockChainLink> TCFB_8BitLink::Clone() const {
-    return std::make_unique<TCFB_8BitLink>(FKey, FCV, FCipher);
 }
 
 void TCFB_8BitLink::Encrypt_Block(TMemoryStream& /*Plaintext*/, TMemoryStream& /*Ciphertext*/) {}

@@ -2,28 +2,13 @@
 
 #include "cryptography/ChainingModel.h"
 
-// 8-bit cipher feedback "native.CFB-8bit" (NIST SP 800-38A CFB with an 8-bit
-// segment). The stream-to-block adapter uses it for messages shorter than one
-// block. One block encryption per byte.
-class TCFB_8Bit : public TChainingModel {
-public:
-    TCFB_8Bit();
-    std::unique_ptr<TBlockChainLink>
-    Chain_EncryptBlock(TSymetricKey& Key, const TMemoryStream& IV,
-                       std::shared_ptr<IBlockCodec> Cipher) override;
-    std::unique_ptr<TBlockChainLink>
-    Chain_DecryptBlock(TSymetricKey& Key, const TMemoryStream& IV,
-                       std::shared_ptr<IBlockCodec> Cipher) override;
-};
-
 // The chaining value is a shift register: each byte moves it left by one
 // byte and appends that byte's ciphertext.
-class TCFB_8BitLink : public TBlockChainLink {
+class TCFB_8BitLink : public TClonableChainLink<TCFB_8BitLink> {
 public:
     TCFB_8BitLink(TSymetricKey* Key, const TMemoryStream& IV, std::shared_ptr<IBlockCodec> Cipher);
 
     void Burn() override;
-    std::unique_ptr<TBlockChainLink> Clone() const override;
     // Whole blocks are never sent through this mode.
     void Encrypt_Block(TMemoryStream& Plaintext, TMemoryStream& Ciphertext) override;
     void Decrypt_Block(TMemoryStream& Plaintext, TMemoryStream& Ciphertext) override;
@@ -37,4 +22,12 @@ private:
 
     TMemoryStream FTemp;
     std::size_t FBlockSize_Minus1;
+};
+
+// 8-bit cipher feedback "native.CFB-8bit" (NIST SP 800-38A CFB with an 8-bit
+// segment). The stream-to-block adapter uses it for messages shorter than one
+// block. One block encryption per byte.
+class TCFB_8Bit : public TLinkingChainingModel<TCFB_8BitLink> {
+public:
+    TCFB_8Bit();
 };

@@ -15,28 +15,12 @@ void CountOn(std::uint8_t* counter) {
 } // namespace
 
 TCTR::TCTR()
-    : TChainingModel(u"CTR", u"native.CTR", {afOpenSourceSoftware}, u"6.5",
-                     u"Block_cipher_modes_of_operation#Counter_.28CTR.29",
-                     {chKeyStreaming, chAdapterXor}) {}
-
-std::unique_ptr<TBlockChainLink> TCTR::Chain_EncryptBlock(TSymetricKey& Key,
-                                                          const TMemoryStream& IV,
-                                                          std::shared_ptr<IBlockCodec> Cipher) {
-    return std::make_unique<TCTRLink>(&Key, IV, std::move(Cipher));
-}
-
-std::unique_ptr<TBlockChainLink> TCTR::Chain_DecryptBlock(TSymetricKey& Key,
-                                                          const TMemoryStream& IV,
-                                                          std::shared_ptr<IBlockCodec> Cipher) {
-    return std::make_unique<TCTRLink>(&Key, IV, std::move(Cipher));
-}
+    : TLinkingChainingModel(u"CTR", u"native.CTR", {afOpenSourceSoftware}, u"6.5",
+                            u"Block_cipher_modes_of_operation#Counter_.28CTR.29",
+                            {chKeyStreaming, chAdapterXor}) {}
 
 TCTRLink::TCTRLink(TSymetricKey* Key, const TMemoryStream& IV, std::shared_ptr<IBlockCodec> Cipher)
-    : TBlockChainLink(Key, IV, std::move(Cipher)) {}
-
-std::unique_ptr<TBlockChainLink> TCTRLink::Clone() const {
-    return std::make_unique<TCTRLink>(FKey, FCV, FCipher);
-}
+    : TClonableChainLink(Key, IV, std::move(Cipher)) {}
 
 void TCTRLink::Encrypt_Block(TMemoryStream& /*Plaintext*/, TMemoryStream& Ciphertext) {
     FCipher->EncryptBlockBytes(FCV.Memory(), Ciphertext.Memory());

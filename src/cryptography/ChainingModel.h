@@ -2,7 +2,9 @@
 
 #include "cryptography/BlockChaining.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 // What every chaining mode tells about itself, held as data so that each mode
 // only adds the links it makes.
@@ -28,4 +30,35 @@ private:
     std::u16string FSection;
     std::u16string FWikipediaReference;
     TChainModeFlags FFlags;
+};
+
+// A mode whose links are made the same way for both directions: from the key,
+// the IV and the block codec.
+template <typename Link> class TLinkingChainingModel : public TChainingModel {
+public:
+    std::unique_ptr<TBlockChainLink>
+    Chain_EncryptBlock(TSymetricKey& Key, const TMemoryStream& IV,
+                       std::shared_ptr<IBlockCodec> Cipher) override {
+        return std::make_unique<Link>(&Key, IV, std::move(Cipher));
+    }
+    std::unique_ptr<TBlockChainLink>
+    Chain_DecryptBlock(TSymetricKey& Key, const TMemoryStream& IV,
+                       std::shared_ptr<IBlockCodec> Cipher) override {
+        return std::make_unique<Link>(&Key, IV, std::move(Cipher));
+    }
+
+protected:
+    using TChainingModel::TChainingModel;
+};
+
+// A link whose whole state is the chaining value: a clone starts from the
+// same key, chaining value and block codec.
+template <typename Derived> class TClonableChainLink : public TBlockChainLink {
+public:
+    std::unique_ptr<TBlockChainLink> Clone() const override {
+        return std::make_unique<Derived>(FKey, FCV, FCipher);
+    }
+
+protected:
+    using TBlockChainLink::TBlockChainLink;
 };

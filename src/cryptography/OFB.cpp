@@ -3,28 +3,12 @@
 #include <cstring>
 
 TOFB::TOFB()
-    : TChainingModel(u"OFB", u"native.OFB", {afCryptographicallyWeak, afOpenSourceSoftware}, u"6.4",
-                     u"Block_cipher_modes_of_operation#Output_feedback_.28OFB.29",
-                     {chKeyStreaming, chAdapterXor}) {}
-
-std::unique_ptr<TBlockChainLink> TOFB::Chain_EncryptBlock(TSymetricKey& Key,
-                                                          const TMemoryStream& IV,
-                                                          std::shared_ptr<IBlockCodec> Cipher) {
-    return std::make_unique<TOFBLink>(&Key, IV, std::move(Cipher));
-}
-
-std::unique_ptr<TBlockChainLink> TOFB::Chain_DecryptBlock(TSymetricKey& Key,
-                                                          const TMemoryStream& IV,
-                                                          std::shared_ptr<IBlockCodec> Cipher) {
-    return std::make_unique<TOFBLink>(&Key, IV, std::move(Cipher));
-}
+    : TLinkingChainingModel(u"OFB", u"native.OFB", {afCryptographicallyWeak, afOpenSourceSoftware},
+                            u"6.4", u"Block_cipher_modes_of_operation#Output_feedback_.28OFB.29",
+                            {chKeyStreaming, chAdapterXor}) {}
 
 TOFBLink::TOFBLink(TSymetricKey* Key, const TMemoryStream& IV, std::shared_ptr<IBlockCodec> Cipher)
-    : TBlockChainLink(Key, IV, std::move(Cipher)) {}
-
-std::unique_ptr<TBlockChainLink> TOFBLink::Clone() const {
-    return std::make_unique<TOFBLink>(FKey, FCV, FCipher);
-}
+    : TClonableChainLink(Key, IV, std::move(Cipher)) {}
 
 // The key-stream block goes to the target of either direction.
 void TOFBLink::Encrypt_Block(TMemoryStream& /*Plaintext*/, TMemoryStream& Ciphertext) {

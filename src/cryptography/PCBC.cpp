@@ -5,35 +5,19 @@
 #include <cstring>
 
 TPCBC::TPCBC()
-    : TChainingModel(
+    : TLinkingChainingModel(
           u"PCBC", u"native.PCBC", {afCryptographicallyWeak, afOpenSourceSoftware}, u"",
           u"Block_cipher_modes_of_operation#Propagating_cipher-block_chaining_.28PCBC.29", {}) {}
 
-std::unique_ptr<TBlockChainLink> TPCBC::Chain_EncryptBlock(TSymetricKey& Key,
-                                                           const TMemoryStream& IV,
-                                                           std::shared_ptr<IBlockCodec> Cipher) {
-    return std::make_unique<TPCBCLink>(&Key, IV, std::move(Cipher));
-}
-
-std::unique_ptr<TBlockChainLink> TPCBC::Chain_DecryptBlock(TSymetricKey& Key,
-                                                           const TMemoryStream& IV,
-                                                           std::shared_ptr<IBlockCodec> Cipher) {
-    return std::make_unique<TPCBCLink>(&Key, IV, std::move(Cipher));
-}
-
 TPCBCLink::TPCBCLink(TSymetricKey* Key, const TMemoryStream& IV,
                      std::shared_ptr<IBlockCodec> Cipher)
-    : TBlockChainLink(Key, IV, std::move(Cipher)) {
+    : TClonableChainLink(Key, IV, std::move(Cipher)) {
     FIncoming.SetSize(IV.Size());
 }
 
 void TPCBCLink::Burn() {
     TBlockChainLink::Burn();
     ZeroFillStream(FIncoming);
-}
-
-std::unique_ptr<TBlockChainLink> TPCBCLink::Clone() const {
-    return std::make_unique<TPCBCLink>(FKey, FCV, FCipher);
 }
 
 void TPCBCLink::Encrypt_Block(TMemoryStream& Plaintext, TMemoryStream& Ciphertext) {
