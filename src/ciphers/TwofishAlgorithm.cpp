@@ -1,5 +1,6 @@
 #include "ciphers/TwofishAlgorithm.h"
 
+#include "ciphers/TwofishWide.h"
 #include "platform/Wipe.h"
 
 #include <array>
@@ -200,6 +201,12 @@ template <int K> void FillTables(KeySchedule& schedule, const Word* sboxKey) {
         schedule.table[1][x] = Mds[1][Q0[Q1[y1] ^ l[1][1]] ^ l[0][1]];
         schedule.table[2][x] = Mds[2][Q1[Q0[y2] ^ l[1][2]] ^ l[0][2]];
         schedule.table[3][x] = Mds[3][Q1[Q1[y3] ^ l[1][3]] ^ l[0][3]];
+        // The S-box outputs themselves: the byte that MDS column j multiplies
+        // by 1 (rows 0, 3, 2, 1).
+        schedule.sbox[0][x] = ByteOf(schedule.table[0][x], 0);
+        schedule.sbox[1][x] = ByteOf(schedule.table[1][x], 3);
+        schedule.sbox[2][x] = ByteOf(schedule.table[2][x], 2);
+        schedule.sbox[3][x] = ByteOf(schedule.table[3][x], 1);
     }
     SecureZero(l, sizeof l);
 }
@@ -395,6 +402,13 @@ void EncryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const std::uin
 
 void DecryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
                 std::uint8_t* out, std::size_t blocks) {
+    const std::size_t done = wide::DecryptCbc(schedule, chain, in, out, blocks);
+    DecryptCbcPortable(schedule, chain, in + BlockBytes * done, out + BlockBytes * done,
+                       blocks - done);
+}
+
+void DecryptCbcPortable(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
+                        std::uint8_t* out, std::size_t blocks) {
     // CBC decryption of different blocks is independent; working on several
     // at once lets the processor overlap their table lookups.
     const Word* k = schedule.subKeys;

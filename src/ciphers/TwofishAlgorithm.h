@@ -14,10 +14,12 @@ inline constexpr std::size_t SubKeyCount = 40;
 // Everything a key expands to: the 40 round subkeys and the four key-dependent
 // tables. Entry x of table i is the MDS column i applied to the key-dependent
 // S-box output for byte x at byte position i, so g is four lookups and three
-// XORs.
+// XORs. sbox holds the same S-box outputs before the MDS step, one byte each,
+// for the vector code that applies the MDS matrix itself.
 struct KeySchedule {
     std::uint32_t subKeys[SubKeyCount];
     std::uint32_t table[4][256];
+    std::uint8_t sbox[4][256];
 };
 
 // Computes the process-wide MDS tables once; later calls return at once.
@@ -36,8 +38,12 @@ void DecryptBlock(const KeySchedule& schedule, const std::uint8_t* in, std::uint
 // return. in and out may be the same buffer.
 void EncryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
                 std::uint8_t* out, std::size_t blocks);
+// Decryption uses vector code where the processor has it.
 void DecryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
                 std::uint8_t* out, std::size_t blocks);
+// The same without vector code, for every processor; tests compare the two.
+void DecryptCbcPortable(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
+                        std::uint8_t* out, std::size_t blocks);
 
 // Zeroes the whole schedule in a way the compiler cannot drop.
 void Burn(KeySchedule& schedule);

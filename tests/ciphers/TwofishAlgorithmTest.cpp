@@ -1,4 +1,5 @@
 #include "ciphers/TwofishAlgorithm.h"
+#include "ciphers/TwofishWide.h"
 
 #include "TwofishVectors.h"
 
@@ -6,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <iostream>
 #include <random>
 #include <vector>
 
@@ -80,6 +82,64 @@ TEST(TwofishAlgorithm, BulkCbcMatchesBlockByBlock) {
             twofish::DecryptCbc(schedule, chain.data(), back.data(), back.data(), blocks);
             ASSERT_EQ(back, plain) << blocks << " blocks";
             EXPECT_EQ(chain, cv);
+        }
+    }
+}
+
+// The vector CBC decryption (where this processor has it) against the
+// portable code and block-by-block decryption: runs of 1..40 blocks cover
+// whole groups of 16, tails of every length and runs shorter than a group.
+TEST(TwofishAlgorithm, VectorCbcDecryptionMatchesPortable) {
+    if (!twofish::wide::Available())
+        std::cout << "[ NOTE     ] no vector decryption on this processor; portable only\n";
+    std::mt19937 random(11);
+    auto fill = [&](std::vector<std::uint8_t>& bytes) {
+        for (auto& b : bytes)
+            b = static_cast<std::uint8_t>(random());
+    };
+    for (std::size_t keyBytes : {16u, 24u, 32u}) {
+        for (int round = 0; round < 3; ++round) {
+            std::vector<std::uint8_t> key(keyBytes);
+            fill(key);
+            twofish::KeySchedule schedule;
+            twofish::ExpandKey(schedule, key.data(), keyBytes);
+            for (std::size_t blocks = 1; blocks <= 40; ++blocks) {
+                std::vector<std::uint8_t> cipher(16 * blocks), iv(16);
+                fill(cipher);
+                fill(iv);
+
+                std::vector<std::uint8_t> expected(cipher.size());
+                for (std::size_t i = 0; i < blocks; ++i) {
+                    twofish::DecryptBlock(schedule, &cipher[16 * i], &expected[16 * i]);
+                    const std::uint8_t* before = i == 0 ? iv.data() : &cipher[16 * (i - 1)];
+                    for (int j = 0; j < 16; ++j)
+                        expected[16 * i + j] ^= before[j];
+                }
+                const std::vector<std::uint8_t> lastBlock(cipher.end() - 16, cipher.end());
+
+                std::vector<std::uint8_t> portable(cipher.size()), chain = iv;
+                twofish::DecryptCbcPortable(schedule, chain.data(), cipher.data(), portable.data(),
+                                            blocks);
+                ASSERT_EQ(portable, expected) << keyBytes << "-byte key, " << blocks << " blocks";
+                ASSERT_EQ(chain, lastBlock);
+
+                std::vector<std::uint8_t> vector = cipher; // in place, as the adapter calls it
+                chain = iv;
+                const std::size_t done = twofish::wide::DecryptCbc(
+                    schedule, chain.data(), vector.data(), vector.data(), blocks);
+                ASSERT_EQ(done, twofish::wide::Available() ? blocks - blocks % 16 : 0u);
+                twofish::DecryptCbcPortable(schedule, chain.data(), vector.data() + 16 * done,
+                                            vector.data() + 16 * done, blocks - done);
+                ASSERT_EQ(vector, expected) << keyBytes << "-byte key, " << blocks << " blocks";
+                ASSERT_EQ(chain, lastBlock);
+
+                std::vector<std::uint8_t> dispatched(cipher.size());
+                chain = iv;
+                twofish::DecryptCbc(schedule, chain.data(), cipher.data(), dispatched.data(),
+                                    blocks);
+                ASSERT_EQ(dispatched, expected) << keyBytes << "-byte key, " << blocks << " blocks";
+                ASSERT_EQ(chain, lastBlock);
+            }
         }
     }
 }
