@@ -10,7 +10,9 @@
 // portable.
 #include "ciphers/TwofishWide.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ZF_WIDE 1
@@ -18,7 +20,9 @@
 // variable with itself, which -Wuninitialized reports wherever they inline.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #endif
 
@@ -87,13 +91,9 @@ constexpr Shuffle MdsShuffle(Byte factor, int occurrence) {
 
 constexpr bool NoThirdOccurrence() {
     for (Byte factor : {Byte{0x01}, Byte{0x5B}, Byte{0xEF}})
-        for (const auto& row : Mds) {
-            int count = 0;
-            for (Byte f : row)
-                count += f == factor;
-            if (count > (factor == 0x01 ? 1 : 2))
+        for (const auto& row : Mds)
+            if (std::count(std::begin(row), std::end(row), factor) > (factor == 0x01 ? 1 : 2))
                 return false;
-        }
     return true;
 }
 static_assert(NoThirdOccurrence(), "the shuffles below cover at most this many terms");
@@ -116,8 +116,8 @@ ZF_INLINE __m512i Broadcast(const Shuffle& control) {
     return _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(control.data())));
 }
 
-ZF_INLINE __m512i Rol(__m512i x, int n) {
-    return _mm512_rol_epi32(x, n);
+template <int N> ZF_INLINE __m512i Rol(__m512i x) {
+    return _mm512_rol_epi32(x, N);
 }
 
 ZF_INLINE __m512i Xor3(__m512i a, __m512i b, __m512i c) {
@@ -194,8 +194,8 @@ struct Kernel {
 #pragma GCC unroll 2
             for (int s = 0; s < Sets; ++s) {
                 const __m512i u0 = G(c[s]);
-                const __m512i u1 = G(Rol(d[s], 8));
-                a[s] = Rol(a[s], 1) ^ _mm512_add_epi32(_mm512_add_epi32(u0, u1), Key(10 + 4 * r));
+                const __m512i u1 = G(Rol<8>(d[s]));
+                a[s] = Rol<1>(a[s]) ^ _mm512_add_epi32(_mm512_add_epi32(u0, u1), Key(10 + 4 * r));
                 b[s] = _mm512_ror_epi32(
                     b[s] ^ _mm512_add_epi32(_mm512_add_epi32(u0, _mm512_add_epi32(u1, u1)),
                                             Key(11 + 4 * r)),
@@ -204,8 +204,8 @@ struct Kernel {
 #pragma GCC unroll 2
             for (int s = 0; s < Sets; ++s) {
                 const __m512i u0 = G(a[s]);
-                const __m512i u1 = G(Rol(b[s], 8));
-                c[s] = Rol(c[s], 1) ^ _mm512_add_epi32(_mm512_add_epi32(u0, u1), Key(8 + 4 * r));
+                const __m512i u1 = G(Rol<8>(b[s]));
+                c[s] = Rol<1>(c[s]) ^ _mm512_add_epi32(_mm512_add_epi32(u0, u1), Key(8 + 4 * r));
                 d[s] = _mm512_ror_epi32(
                     d[s] ^ _mm512_add_epi32(_mm512_add_epi32(u0, _mm512_add_epi32(u1, u1)),
                                             Key(9 + 4 * r)),
@@ -215,49 +215,54 @@ struct Kernel {
     }
 };
 
-constexpr int Sets = 1;
-constexpr std::size_t BatchBlocks = 16 * Sets;
+// Decrypts 16 * Sets blocks; previous holds the ciphertext block before them
+// in its last lane on entry and the last of them on return.
+template <int Sets>
+ZF_INLINE void DecryptGroups(const Kernel& kernel, __m512i& previous, const std::uint8_t* in,
+                             std::uint8_t* out) {
+    __m512i cipher[Sets][4];
+    __m512i a[Sets], b[Sets], c[Sets], d[Sets];
+    for (int s = 0; s < Sets; ++s) {
+        for (int m = 0; m < 4; ++m)
+            cipher[s][m] = _mm512_loadu_si512(in + 256 * s + 64 * m);
+        c[s] = cipher[s][0];
+        d[s] = cipher[s][1];
+        a[s] = cipher[s][2];
+        b[s] = cipher[s][3];
+        Transpose(c[s], d[s], a[s], b[s]);
+        c[s] ^= kernel.Key(4);
+        d[s] ^= kernel.Key(5);
+        a[s] ^= kernel.Key(6);
+        b[s] ^= kernel.Key(7);
+    }
+    kernel.DecryptRounds<Sets>(a, b, c, d);
+    for (int s = 0; s < Sets; ++s) {
+        __m512i plain[4] = {a[s] ^ kernel.Key(0), b[s] ^ kernel.Key(1), c[s] ^ kernel.Key(2),
+                            d[s] ^ kernel.Key(3)};
+        Transpose(plain[0], plain[1], plain[2], plain[3]);
+        for (int m = 0; m < 4; ++m) {
+            // Blocks 4m-1 .. 4m+2: the chaining values of blocks 4m .. 4m+3.
+            const __m512i before = _mm512_alignr_epi32(cipher[s][m], previous, 12);
+            _mm512_storeu_si512(out + 256 * s + 64 * m, plain[m] ^ before);
+            previous = cipher[s][m];
+        }
+    }
+}
+
+// Groups of 16 blocks are independent; running WideSets of them side by side
+// hides the latency of the permutes and multiplications.
+constexpr int WideSets = 2;
 
 ZF_TARGET std::size_t Run(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
                           std::uint8_t* out, std::size_t blocks) {
     const Kernel kernel(schedule);
-    // The ciphertext block before the current one sits in the last lane.
     __m512i previous =
         _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chain)));
-    const std::size_t done = blocks - blocks % BatchBlocks;
-    for (std::size_t n = 0; n < done;
-         n += BatchBlocks, in += 16 * BatchBlocks, out += 16 * BatchBlocks) {
-        __m512i cipher[Sets][4];
-        __m512i a[Sets], b[Sets], c[Sets], d[Sets];
-        for (int s = 0; s < Sets; ++s) {
-            for (int m = 0; m < 4; ++m)
-                cipher[s][m] = _mm512_loadu_si512(in + 256 * s + 64 * m);
-            c[s] = cipher[s][0];
-            d[s] = cipher[s][1];
-            a[s] = cipher[s][2];
-            b[s] = cipher[s][3];
-            Transpose(c[s], d[s], a[s], b[s]);
-            c[s] ^= kernel.Key(4);
-            d[s] ^= kernel.Key(5);
-            a[s] ^= kernel.Key(6);
-            b[s] ^= kernel.Key(7);
-        }
-        kernel.DecryptRounds<Sets>(a, b, c, d);
-        for (int s = 0; s < Sets; ++s) {
-            __m512i p0 = a[s] ^ kernel.Key(0);
-            __m512i p1 = b[s] ^ kernel.Key(1);
-            __m512i p2 = c[s] ^ kernel.Key(2);
-            __m512i p3 = d[s] ^ kernel.Key(3);
-            Transpose(p0, p1, p2, p3);
-            __m512i plain[4] = {p0, p1, p2, p3};
-            for (int m = 0; m < 4; ++m) {
-                // Blocks 4m-1 .. 4m+2: the chaining values of blocks 4m .. 4m+3.
-                const __m512i before = _mm512_alignr_epi32(cipher[s][m], previous, 12);
-                _mm512_storeu_si512(out + 256 * s + 64 * m, plain[m] ^ before);
-                previous = cipher[s][m];
-            }
-        }
-    }
+    std::size_t done = 0;
+    for (; blocks - done >= 16 * WideSets; done += 16 * WideSets)
+        DecryptGroups<WideSets>(kernel, previous, in + 16 * done, out + 16 * done);
+    for (; blocks - done >= 16; done += 16)
+        DecryptGroups<1>(kernel, previous, in + 16 * done, out + 16 * done);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(chain), _mm512_extracti32x4_epi32(previous, 3));
     return done;
 }
