@@ -1,7 +1,12 @@
 #include "ui/FilePage.h"
 
+#include "app/QtMessageDialogs.h"
+#include "app/operations/FileOperations.h"
 #include "password/PasswordGenerator.h"
 #include "ui/ButtonEdit.h"
+#include "ui/DeferredFocus.h"
+#include "ui/FileChooser.h"
+#include "ui/FileNames.h"
 #include "ui/HandlerGuard.h"
 #include "ui/Hint.h"
 #include "ui/IndicatorPair.h"
@@ -10,9 +15,14 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <utility>
@@ -37,10 +47,53 @@ QString ControlName(const char* kind, const QString& page, TPageField field,
     return QLatin1String(kind) + page + QLatin1String(FieldNames[field]) + QLatin1String(suffix);
 }
 
-// Until the page's own file checks are installed, a file field is never
-// acceptable: the command stays disabled rather than run on unchecked input.
-TFieldCheck NotYetChecked(const QString& /*text*/) {
-    return {false, std::nullopt};
+std::u16string ToU16(const QString& text) {
+    return text.toStdU16String();
+}
+
+// Overwrites a copy of a secret before it is released, on every path.
+class TBurnOnExit {
+public:
+    explicit TBurnOnExit(std::u16string& secret) : FSecret(secret) {}
+    ~TBurnOnExit() { std::fill(FSecret.begin(), FSecret.end(), u'\0'); }
+    TBurnOnExit(const TBurnOnExit&) = delete;
+    TBurnOnExit& operator=(const TBurnOnExit&) = delete;
+
+private:
+    std::u16string& FSecret;
+};
+
+// What dragged data offers the input field: HasFiles when any of its items is
+// a local file, and the file's full path when it is the only item.
+struct TDraggedFiles {
+    bool HasFiles = false;
+    std::optional<QString> Single;
+};
+
+TDraggedFiles DraggedFiles(const QMimeData* data) {
+    TDraggedFiles files;
+    if (data == nullptr || !data->hasUrls()) {
+        return files;
+    }
+    const QList<QUrl> urls = data->urls();
+    files.HasFiles =
+        std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+    if (files.HasFiles && urls.size() == 1) {
+        files.Single = QFileInfo(urls.first().toLocalFile()).absoluteFilePath();
+    }
+    return files;
+}
+
+bool EncryptFields(const std::u16string& inputFile, const std::u16string& outputFile,
+                   const std::u16string& password, IMessageDialogs& dialogs) {
+    return EncryptFile(inputFile, outputFile, password, dialogs);
+}
+
+// Decryption writes the plain file named by the output field from the
+// encrypted file named by the input field.
+bool DecryptFields(const std::u16string& inputFile, const std::u16string& outputFile,
+                   const std::u16string& password, IMessageDialogs& dialogs) {
+    return DecryptFile(outputFile, inputFile, password, dialogs);
 }
 
 } // namespace
@@ -59,7 +112,12 @@ TPageDescription CryptPageDescription() {
     d.PasswordMasked = false;
     d.CommandPicture = QStringLiteral("CRYPT_24");
     d.ShortPasswordText = QStringLiteral("Das Kennwort muss mindestens 6 Zeichen haben.");
+    d.PasswordStatus = true;
     d.OffersClipboard = true;
+    d.OutputWord = QStringLiteral("Crypted");
+    d.SuccessText = QStringLiteral("Datei %1 ist erfolgreich verschlüsselt!\r\n\r\n"
+                                   "Verschlüsselte-Datei %2 ist erfolgreich erstellt!");
+    d.Operation = EncryptFields;
     return d;
 }
 
@@ -76,7 +134,12 @@ TPageDescription DecryptPageDescription() {
         QStringLiteral("Speichern unter|Entschlüsselte Datei unter einem neuen Namen speichern.")};
     d.PasswordMasked = true;
     d.CommandPicture = QStringLiteral("DECRYPT_24");
+    d.PasswordStatus = false;
     d.OffersClipboard = false;
+    d.OutputWord = QStringLiteral("Decrypted");
+    d.SuccessText = QStringLiteral("Datei %1 ist erfolgreich entschlüsselt!\r\n\r\n"
+                                   "Entschlüsselte-Datei %2 ist erfolgreich erstellt!");
+    d.Operation = DecryptFields;
     return d;
 }
 
@@ -112,14 +175,29 @@ TFilePage::TFilePage(TPageDescription description, QWidget* parent)
                 GuardedSlot(this, [] { ClipboardClear(); }));
     }
 
-    FChecks = {NotYetChecked, [this](const QString& text) { return CheckPassword(text); },
-               NotYetChecked};
+    connect(FCommand, &QAction::triggered, this, GuardedSlot(this, [this] { RunCommand(); }));
+    connect(FInputFileCommand, &QAction::triggered, this,
+            GuardedSlot(this, [this] { ChooseInputFile(); }));
+    connect(FOutputFileCommand, &QAction::triggered, this,
+            GuardedSlot(this, [this] { ChooseOutputFile(); }));
+
+    FChecks = {[this](const QString& text) { return CheckInputFile(text); },
+               [this](const QString& text) { return CheckPassword(text); },
+               [](const QString& text) { return CheckOutputFile(text); }};
     for (int field = 0; field < PageFieldCount; ++field) {
         BuildField(static_cast<TPageField>(field), FieldTops[static_cast<std::size_t>(field)]);
     }
     setTabOrder(FEdits[pfInputFile], FEdits[pfPassword]);
     setTabOrder(FEdits[pfPassword], FEdits[pfOutputFile]);
     UpdateCommandStates();
+}
+
+// The fields die after this destructor and lose their focus as they go: the
+// page must no longer hear of it.
+TFilePage::~TFilePage() {
+    for (TButtonEdit* edit : FEdits) {
+        edit->removeEventFilter(this);
+    }
 }
 
 void TFilePage::BuildField(TPageField field, int top) {
@@ -152,6 +230,8 @@ void TFilePage::BuildField(TPageField field, int top) {
         connect(edit->Button(), &QToolButton::clicked, command, &QAction::trigger);
     }
 
+    edit->installEventFilter(this);
+    // Qt reports no text change while an input method is still composing.
     connect(edit, &QLineEdit::textChanged, this,
             GuardedSlot(this, [this, field] { RunCheck(field); }));
     connect(indicators, &TIndicatorPair::Changed, this,
@@ -237,5 +317,185 @@ void TFilePage::PasswordToClipboard() {
 void TFilePage::ClipboardClear() {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         clipboard->setText(QStringLiteral(" "));
+    }
+}
+
+void TFilePage::SetMessageDialogs(std::shared_ptr<IMessageDialogs> dialogs) {
+    FDialogs = std::move(dialogs);
+}
+
+void TFilePage::SetFileChooser(std::shared_ptr<IFileChooser> chooser) {
+    FFileChooser = std::move(chooser);
+}
+
+IMessageDialogs& TFilePage::Dialogs() {
+    if (!FDialogs) {
+        FDialogs = std::make_shared<QtMessageDialogs>(window());
+    }
+    return *FDialogs;
+}
+
+IFileChooser& TFilePage::FileChooser() {
+    if (!FFileChooser) {
+        FFileChooser = std::make_shared<TQtFileChooser>();
+    }
+    return *FFileChooser;
+}
+
+TFieldCheck TFilePage::CheckInputFile(const QString& text) const {
+    const bool valid = !text.isEmpty() && QFileInfo(TrimControls(text)).isFile();
+    if (text.isEmpty() || valid) {
+        return {valid, QString()};
+    }
+    return {false, QStringLiteral("Datei \"%1\" existiert nicht!").arg(text)};
+}
+
+TFieldCheck TFilePage::CheckOutputFile(const QString& text) {
+    const QString folder = FolderPart(TrimControls(text));
+    const bool valid = !text.isEmpty() && QFileInfo(folder).isDir();
+    if (text.isEmpty() || valid) {
+        return {valid, QString()};
+    }
+    return {false, QStringLiteral("Kann Verzeichnis \"%1\" nicht erstellen!").arg(folder)};
+}
+
+int TFilePage::FieldOf(const QObject* object) const {
+    for (int field = 0; field < PageFieldCount; ++field) {
+        if (FEdits[static_cast<std::size_t>(field)] == object) {
+            return field;
+        }
+    }
+    return -1;
+}
+
+bool TFilePage::eventFilter(QObject* watched, QEvent* event) {
+    const int index = FieldOf(watched);
+    if (index < 0) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto field = static_cast<TPageField>(index);
+    const bool handled = field != pfPassword || FDescription.PasswordStatus;
+    bool consumed = false;
+    Guarded(this, [&] {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            // Only a move of the focus within the window enters or leaves a
+            // field, not the window losing or regaining its activation.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (handled && reason != Qt::ActiveWindowFocusReason &&
+                reason != Qt::PopupFocusReason) {
+                if (event->type() == QEvent::FocusIn) {
+                    FieldEnter(field);
+                } else {
+                    FieldExit(field);
+                }
+            }
+            break;
+        }
+        case QEvent::Enter:
+            if (handled) {
+                FieldMouseEnter(field);
+            }
+            break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            consumed = field == pfInputFile && InputFileDrag(event);
+            break;
+        default:
+            break;
+        }
+    });
+    return consumed || QWidget::eventFilter(watched, event);
+}
+
+void TFilePage::FieldEnter(TPageField field) {
+    RunCheck(field);
+    if (FLabelStatus != nullptr) {
+        FLabelStatus->setVisible(true);
+    }
+}
+
+void TFilePage::FieldMouseEnter(TPageField /*field*/) {
+    if (FLabelStatus != nullptr) {
+        FLabelStatus->setVisible(true);
+    }
+}
+
+void TFilePage::FieldExit(TPageField field) {
+    if (FLabelStatus != nullptr) {
+        FLabelStatus->clear();
+        FLabelStatus->setVisible(false);
+    }
+    if (field != pfInputFile || (FClosing && FClosing())) {
+        return;
+    }
+    if (Indicators(pfInputFile)->IsOk() && Edit(pfOutputFile)->text().isEmpty()) {
+        Edit(pfOutputFile)
+            ->setText(DerivedOutputName(TrimControls(Edit(pfInputFile)->text()),
+                                        FDescription.OutputWord));
+    }
+}
+
+// Offers the copy operation for exactly one dropped file, refuses several and
+// leaves data without files to the edit.
+bool TFilePage::InputFileDrag(QEvent* event) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const TDraggedFiles files = DraggedFiles(drop->mimeData());
+    if (!files.HasFiles) {
+        return false;
+    }
+    if (!files.Single) {
+        drop->setDropAction(Qt::IgnoreAction);
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (event->type() == QEvent::Drop) {
+        SetTextSelected(pfInputFile, *files.Single);
+    }
+    return true;
+}
+
+void TFilePage::SetTextSelected(TPageField field, const QString& text) {
+    TButtonEdit* edit = Edit(field);
+    edit->setText(text);
+    ThreadSetFocus(edit);
+    edit->selectAll();
+}
+
+void TFilePage::ChooseInputFile() {
+    const std::optional<QString> chosen = FileChooser().ChooseExistingFile(this);
+    if (!chosen) {
+        return;
+    }
+    SetTextSelected(pfInputFile, *chosen);
+    if (Edit(pfOutputFile)->text().isEmpty()) {
+        Edit(pfOutputFile)->setText(DerivedOutputName(*chosen, FDescription.OutputWord));
+    }
+}
+
+void TFilePage::ChooseOutputFile() {
+    const std::optional<QString> chosen = FileChooser().ChooseTargetFile(this);
+    if (chosen) {
+        SetTextSelected(pfOutputFile, *chosen);
+    }
+}
+
+void TFilePage::RunCommand() {
+    const QString inputExtension = ExtensionPart(TrimControls(Edit(pfInputFile)->text()));
+    const QString outputExtension = ExtensionPart(TrimControls(Edit(pfOutputFile)->text()));
+    if (ExtensionsDiffer(inputExtension, outputExtension)) {
+        Edit(pfOutputFile)->setText(ReplaceExtension(Edit(pfOutputFile)->text(), inputExtension));
+    }
+
+    const QString inputFile = Edit(pfInputFile)->text();
+    const QString outputFile = Edit(pfOutputFile)->text();
+    std::u16string password = ToU16(Edit(pfPassword)->text());
+    const TBurnOnExit burn(password);
+    if (FDescription.Operation(ToU16(inputFile), ToU16(outputFile), password, Dialogs())) {
+        Dialogs().ShowInformation(ToU16(FDescription.SuccessText.arg(inputFile, outputFile)));
     }
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "app/operations/IMessageDialogs.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
+class IFileChooser;
 class QAction;
 class QLabel;
 class TButtonEdit;
@@ -24,6 +30,11 @@ struct TFieldCheck {
 };
 using TFieldCheckFunction = std::function<TFieldCheck(const QString& text)>;
 
+// The page's file operation, given the three field texts as they stand.
+using TPageOperation =
+    std::function<bool(const std::u16string& inputFile, const std::u16string& outputFile,
+                       const std::u16string& password, IMessageDialogs& dialogs)>;
+
 // Everything in which the encrypt page and the decrypt page differ.
 struct TPageDescription {
     QString Name;    // "Crypt" or "Decrypt": part of every control's and action's name
@@ -31,9 +42,13 @@ struct TPageDescription {
     std::array<QString, PageFieldCount> Labels;
     std::array<QString, PageFieldCount> ButtonHints; // hints of the embedded buttons
     bool PasswordMasked = false;                     // masked field with a reveal button
-    QString CommandPicture;       // the OK button's picture while the page is active
-    QString ShortPasswordText;    // status text for a short password; empty: none
+    QString CommandPicture;      // the OK button's picture while the page is active
+    QString ShortPasswordText;   // status text for a short password; empty: none
+    bool PasswordStatus = false; // entering or leaving the password field shows or hides the status
     bool OffersClipboard = false; // the password can be copied to the clipboard
+    QString OutputWord;           // inserted into the proposed output name: "Bericht-Crypted.pdf"
+    QString SuccessText;          // after a run: %1 the input text, %2 the output text
+    TPageOperation Operation;     // encrypts or decrypts
 };
 
 TPageDescription CryptPageDescription();
@@ -47,6 +62,9 @@ class TFilePage : public QWidget {
 
 public:
     explicit TFilePage(TPageDescription description, QWidget* parent = nullptr);
+    ~TFilePage() override;
+    TFilePage(const TFilePage&) = delete;
+    TFilePage& operator=(const TFilePage&) = delete;
 
     [[nodiscard]] const TPageDescription& Description() const { return FDescription; }
     [[nodiscard]] TButtonEdit* Edit(TPageField field) const;
@@ -69,6 +87,13 @@ public:
 
     // The window's status label, which the checks write to.
     void SetStatusLabel(QLabel* labelStatus) { FLabelStatus = labelStatus; }
+    // Whether the user is about to close the window: leaving the input field
+    // then proposes no output name.
+    void SetClosingQuery(std::function<bool()> closing) { FClosing = std::move(closing); }
+    // The dialogs of the command and the file choosers; by default message
+    // boxes and the platform's file dialogs over the window.
+    void SetMessageDialogs(std::shared_ptr<IMessageDialogs> dialogs);
+    void SetFileChooser(std::shared_ptr<IFileChooser> chooser);
     // Replaces a field's check and runs it on the current text.
     void SetFieldCheck(TPageField field, TFieldCheckFunction check);
     // Runs a field's check on its current text.
@@ -84,8 +109,24 @@ public:
     // A fresh password: six characters of upper-case letters and digits.
     static QString NewPassword();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildField(TPageField field, int top);
+    [[nodiscard]] int FieldOf(const QObject* object) const;
+    [[nodiscard]] TFieldCheck CheckInputFile(const QString& text) const;
+    [[nodiscard]] static TFieldCheck CheckOutputFile(const QString& text);
+    void FieldEnter(TPageField field);
+    void FieldMouseEnter(TPageField field);
+    void FieldExit(TPageField field);
+    bool InputFileDrag(QEvent* event);
+    void ChooseInputFile();
+    void ChooseOutputFile();
+    void SetTextSelected(TPageField field, const QString& text);
+    void RunCommand();
+    IMessageDialogs& Dialogs();
+    IFileChooser& FileChooser();
     void UpdateCommandStates();
     [[nodiscard]] TFieldCheck CheckPassword(const QString& text) const;
     void PasswordToClipboard();
@@ -103,4 +144,7 @@ private:
     QAction* FToClipboardCommand = nullptr;
     QAction* FClipboardClearCommand = nullptr;
     QLabel* FLabelStatus = nullptr;
+    std::function<bool()> FClosing;
+    std::shared_ptr<IMessageDialogs> FDialogs;
+    std::shared_ptr<IFileChooser> FFileChooser;
 };

@@ -121,6 +121,7 @@ void TMainFrmForm::BuildControls() {
     StatusBar->addWidget(LabelStatus);
     for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
         page->SetStatusLabel(LabelStatus);
+        page->SetClosingQuery([this] { return FClosing; });
     }
 
     // Tab order: the page's fields, then OK, Schliessen, clipboard, Neu.
