@@ -142,6 +142,21 @@ void Ours_CbcDecrypt1MiB(benchmark::State& state) {
 }
 BENCHMARK(Ours_CbcDecrypt1MiB);
 
+// The code that processors without the vector instructions run.
+void Ours_CbcDecryptPortable1MiB(benchmark::State& state) {
+    twofish::KeySchedule schedule;
+    const auto key = Pattern(32);
+    twofish::ExpandKey(schedule, key.data(), 32);
+    auto data = Pattern(MiB);
+    std::uint8_t chain[16] = {};
+    for (auto _ : state) {
+        twofish::DecryptCbcPortable(schedule, chain, data.data(), data.data(), MiB / 16);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(MiB));
+}
+BENCHMARK(Ours_CbcDecryptPortable1MiB);
+
 void Gcrypt_CbcEncrypt1MiB(benchmark::State& state) {
     gcry_cipher_hd_t handle = OpenGcrypt(GCRY_CIPHER_MODE_CBC, 32);
     std::uint8_t iv[16] = {};
