@@ -256,6 +256,16 @@ void TMainFrmForm::FormKeyDown(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Control+Tab reaches the tab control only from the page's own fields;
+    // from the buttons below the pages it ends up here and switches as well.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        event->modifiers().testFlag(Qt::ControlModifier)) {
+        const int count = TabControlMain->count();
+        const int step = event->key() == Qt::Key_Tab ? 1 : count - 1;
+        TabControlMain->setCurrentIndex((TabControlMain->currentIndex() + step) % count);
+        event->accept();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

@@ -96,10 +96,10 @@ crypted="$work/bericht-Crypted.bin"
 [ "$(stat -c %s "$crypted")" -eq $((100003 + 8)) ] || fail "the encrypted file has the wrong size"
 cmp -s "$work/bericht.bin" "$crypted" && fail "the encrypted file equals the original"
 
-# Back to the output field, then to "Entschlüsseln", whose input field has the
-# focus with its text selected.
+# From the button to "Entschlüsseln", whose input field gets the focus with
+# its text selected.
 focus_main
-keys shift+Tab ctrl+Tab
+keys ctrl+Tab
 type_text "$crypted"
 keys Return
 type_text "$password"

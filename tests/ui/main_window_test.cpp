@@ -159,6 +159,18 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemDecrypt);
         QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemDecrypt, pfInputFile));
+
+        // Also from a button below the pages, after a run for instance.
+        form->ButtonCancel->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->ButtonCancel, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::qWait(20);
+        QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemCrypt);
+        QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemCrypt, pfInputFile));
+        form->ButtonCancel->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->ButtonCancel, Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::qWait(20);
+        QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemDecrypt);
     }
 
     void buttonsAreNotRemembered() {
