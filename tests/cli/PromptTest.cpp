@@ -2,11 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pty.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// A container or chroot without /dev/pts has no pseudo-terminals to offer.
+bool PseudoTerminalsAvailable() {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) {
+        return false;
+    }
+    const bool usable = ::grantpt(master) == 0 && ::unlockpt(master) == 0;
+    ::close(master);
+    return usable;
+}
 
 // Runs the tool on a pseudo terminal and answers each prompt with a line, as
 // a person at the keyboard would.
@@ -64,6 +77,9 @@ TerminalRun RunOnTerminal(const ScratchFolder& folder, std::vector<std::string> 
 }
 
 TEST(PromptTest, AsksTwiceWithoutEchoAndDecryptsWithOnePrompt) {
+    if (!PseudoTerminalsAvailable()) {
+        GTEST_SKIP() << "no pseudo-terminal on this machine";
+    }
     ScratchFolder folder;
     WriteFile(folder / "plain", "Hallo Welt");
     TerminalRun encrypt =
@@ -80,6 +96,9 @@ TEST(PromptTest, AsksTwiceWithoutEchoAndDecryptsWithOnePrompt) {
 }
 
 TEST(PromptTest, MismatchedRepetitionIsRefused) {
+    if (!PseudoTerminalsAvailable()) {
+        GTEST_SKIP() << "no pseudo-terminal on this machine";
+    }
     ScratchFolder folder;
     WriteFile(folder / "plain", "Hallo Welt");
     TerminalRun run = RunOnTerminal(folder, {"encrypt", "plain", "enc"}, {"eins", "zwei"});
