@@ -175,6 +175,26 @@ private slots:
         QVERIFY(form->LabelStatus->text().isEmpty());
     }
 
+    // While an input method composes, the text has not changed yet: the check
+    // runs on the committed text only.
+    void composingTextIsNotCheckedUntilCommitted() {
+        const QString path = Path(QStringLiteral("Bericht.pdf"));
+        WriteFile(path, "x");
+        TButtonEdit* input = form->TabItemDecrypt->Edit(pfInputFile);
+        QCOMPARE(QApplication::focusWidget(), input);
+        form->LabelStatus->setText(Unchanged);
+        QInputMethodEvent composing(path, {});
+        QCoreApplication::sendEvent(input, &composing);
+        QCOMPARE(form->LabelStatus->text(), Unchanged);
+        QVERIFY(!form->TabItemDecrypt->Indicators(pfInputFile)->IsOk());
+        QInputMethodEvent committed;
+        committed.setCommitString(path);
+        QCoreApplication::sendEvent(input, &committed);
+        QCOMPARE(input->text(), path);
+        QVERIFY(form->TabItemDecrypt->Indicators(pfInputFile)->IsOk());
+        QVERIFY(form->LabelStatus->text().isEmpty());
+    }
+
     void fileChecks_data() {
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("text");
