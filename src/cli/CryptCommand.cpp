@@ -122,7 +122,7 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
     if (inputIsFile) {
         input = ::open(options.Input.c_str(), O_RDONLY | O_CLOEXEC);
         if (input < 0) {
-            throw CliFailure("Datei " + options.Input + " nicht lesbar: " + std::strerror(errno));
+            throw CliFailure(ToUtf8(UnreadableFileText(FromUtf8(options.Input), errno)));
         }
     }
     TDescriptorCloser closeInput(input);
@@ -150,7 +150,7 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
             continue;
         }
         if (count < 0) {
-            throw CliFailure("Lesen aus " + inputName + " fehlgeschlagen: " + std::strerror(errno));
+            throw CliFailure(ToUtf8(UnreadableFileText(FromUtf8(inputName), errno)));
         }
         if (count == 0) {
             break;

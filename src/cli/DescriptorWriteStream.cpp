@@ -1,6 +1,8 @@
 #include "cli/DescriptorWriteStream.h"
 
+#include "app/operations/OperationTexts.h"
 #include "platform/Exception.h"
+#include "platform/TextEncoding.h"
 #include "platform/Wipe.h"
 
 #include <cerrno>
@@ -63,7 +65,7 @@ void DescriptorWriteStream::WriteAll(const std::uint8_t* data, std::int64_t coun
             continue;
         }
         if (written < 0) {
-            throw Exception("Cannot write " + FName + ": " + std::strerror(errno));
+            throw Exception(ToUtf8(UnwritableFileText(FromUtf8(FName), errno)));
         }
         data += written;
         count -= written;

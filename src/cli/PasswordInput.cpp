@@ -1,6 +1,8 @@
 #include "cli/PasswordInput.h"
 
+#include "app/operations/OperationTexts.h"
 #include "cli/CliFailure.h"
+#include "platform/TextEncoding.h"
 #include "platform/Wipe.h"
 
 #include <cerrno>
@@ -171,7 +173,8 @@ void DecodePasswordUtf8(std::string_view bytes, std::u16string& text) {
 void ReadPasswordFile(const std::string& fileName, std::u16string& password) {
     int file = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) {
-        throw CliFailure("Passwortdatei " + fileName + " nicht lesbar: " + std::strerror(errno));
+        throw CliFailure("Passwortdatei " + fileName +
+                         " nicht lesbar: " + ToUtf8(SystemErrorText(errno)));
     }
     std::string content(MaxPasswordBytes + 1, '\0');
     TWipeGuard contentGuard(content);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 namespace {
@@ -157,6 +159,25 @@ TEST_P(FileOperationTest, TargetThatCannotBeReplacedFailsCleanly) {
     // A folder that does not exist: the temporary file cannot be made.
     EXPECT_THROW(Run(Folder / "source", Folder / "missing/target", dialogs), Exception);
     EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "folder"}));
+}
+
+TEST_P(FileOperationTest, UnreadableSourceIsReportedInGermanAndNothingIsWritten) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads every file";
+    }
+    WriteFile(Folder / "source", "data");
+    WriteFile(Folder / "target", "old");
+    std::filesystem::permissions(Folder / "source", std::filesystem::perms::none);
+    RecordingDialogs dialogs(true);
+    EXPECT_FALSE(Run(Folder / "source", Folder / "target", dialogs));
+    std::filesystem::permissions(Folder / "source", std::filesystem::perms::owner_all);
+    ASSERT_EQ(dialogs.Errors.size(), 1U);
+    EXPECT_EQ(dialogs.Errors[0], u"Datei " + Text(Folder / "source") +
+                                     u" kann nicht gelesen werden: Zugriff verweigert");
+    EXPECT_EQ(dialogs.Count(), 1U);
+    EXPECT_EQ(Work.Calls, 0);
+    EXPECT_EQ(ReadFile(Folder / "target"), "old");
+    EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "target"}));
 }
 
 TEST_P(FileOperationTest, RelativeNamesWorkInTheCurrentFolder) {

@@ -126,9 +126,10 @@ TEST_F(CliTest, FailuresExitWithOneAndSayWhatIsWrong) {
         {{"encrypt", "--password-file", "latin1-pw", "in", "out"},
          "Passwort ist kein gültiges UTF-8"},
         {{"encrypt", "--password-file", "no-such-pw", "in", "out"},
-         "Passwortdatei no-such-pw nicht lesbar: No such file or directory"},
+         "Passwortdatei no-such-pw nicht lesbar: Datei oder Verzeichnis nicht gefunden"},
         {{"encrypt", "--password-file", "pw", "in", "no-such-folder/out"},
-         "Cannot create a temporary file in folder no-such-folder: No such file or directory"},
+         "Im Verzeichnis no-such-folder kann keine Datei angelegt werden: Datei oder Verzeichnis "
+         "nicht gefunden"},
         {{"encrypt", "--force", "--password-file", "pw", "in", "./in"},
          "Datei ./in ist zugleich Quelle und Ziel!"},
     };

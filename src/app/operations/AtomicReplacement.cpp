@@ -1,5 +1,8 @@
 #include "app/operations/AtomicReplacement.h"
 
+#include "app/operations/OperationTexts.h"
+#include "platform/TextEncoding.h"
+
 #include "platform/Exception.h"
 
 #include <array>
@@ -27,10 +30,6 @@ void RememberPending(const std::string& path) {
 
 void ForgetPending() {
     gHasPendingPath = 0;
-}
-
-std::string SystemError(int error) {
-    return std::strerror(error);
 }
 
 std::string RandomLeafName() {
@@ -89,8 +88,7 @@ AtomicReplacement::AtomicReplacement(std::string target) : FTarget(std::move(tar
             break;
         }
     }
-    throw Exception("Cannot create a temporary file in folder " + FolderForMessages(prefix) + ": " +
-                    SystemError(errno));
+    throw Exception(ToUtf8(NoNewFileInFolderText(FromUtf8(FolderForMessages(prefix)), errno)));
 }
 
 AtomicReplacement::~AtomicReplacement() {
@@ -102,15 +100,15 @@ void AtomicReplacement::Commit() {
         throw Exception("AtomicReplacement.Commit - Nothing to commit.");
     }
     if (::fsync(FDescriptor) != 0) {
-        throw Exception("Cannot write " + FTarget + ": " + SystemError(errno));
+        throw Exception(ToUtf8(UnwritableFileText(FromUtf8(FTarget), errno)));
     }
     int descriptor = FDescriptor;
     FDescriptor = -1;
     if (::close(descriptor) != 0) {
-        throw Exception("Cannot write " + FTarget + ": " + SystemError(errno));
+        throw Exception(ToUtf8(UnwritableFileText(FromUtf8(FTarget), errno)));
     }
     if (::rename(FTemporaryName.c_str(), FTarget.c_str()) != 0) {
-        throw Exception("Cannot replace " + FTarget + ": " + SystemError(errno));
+        throw Exception(ToUtf8(UnreplaceableFileText(FromUtf8(FTarget), errno)));
     }
     FPending = false;
     ForgetPending();

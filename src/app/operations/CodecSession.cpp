@@ -1,8 +1,11 @@
 #include "app/operations/CodecSession.h"
 
+#include "app/operations/OperationTexts.h"
+
 #include "cryptography/Codec.h"
 #include "cryptography/CryptographicLibrary.h"
 #include "platform/Exception.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 
@@ -43,7 +46,7 @@ void TCodecSession::SetProgress(TProgressCallback progress) {
 // leaves an output without its closing part: never take that for success.
 void TCodecSession::CheckNotAborted() const {
     if (FCodec->isUserAborted()) {
-        throw Exception("The operation was cancelled.");
+        throw Exception(ToUtf8(CancelledText()));
     }
 }
 

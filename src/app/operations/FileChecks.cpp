@@ -1,6 +1,9 @@
 #include "app/operations/FileChecks.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool IsExistingFile(const std::string& name) {
     struct stat info {};
@@ -14,4 +17,13 @@ bool IsSameFile(const std::string& first, const std::string& second) {
         return false;
     }
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+int ReadabilityError(const std::string& name) {
+    const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return errno;
+    }
+    ::close(descriptor);
+    return 0;
 }

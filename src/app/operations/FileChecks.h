@@ -12,3 +12,6 @@ bool IsExistingFile(const std::string& name);
 // inode, so links and other spellings of a path are seen through. False when
 // either does not exist.
 bool IsSameFile(const std::string& first, const std::string& second);
+
+// 0 when Name can be opened for reading, else the errno of the failed open.
+int ReadabilityError(const std::string& name);

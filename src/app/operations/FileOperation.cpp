@@ -31,6 +31,10 @@ bool RunFileOperation(TFileDirection direction, const std::u16string& plainFileN
         dialogs.ShowError(MissingFileText(source));
         return false;
     }
+    if (const int error = ReadabilityError(sourceName); error != 0) {
+        dialogs.ShowError(UnreadableFileText(source, error));
+        return false;
+    }
     // Writing a file onto itself would destroy it before it is read.
     if (IsSameFile(sourceName, targetName)) {
         dialogs.ShowError(SameFileText(target));

@@ -1,9 +1,11 @@
 #include "app/operations/FileOperations.h"
 
 #include "app/operations/FileOperation.h"
+#include "app/operations/OperationTexts.h"
 #include "platform/Exception.h"
 #include "platform/TextEncoding.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -13,7 +15,7 @@ constexpr std::int64_t NonceLength = 8;
 std::int64_t SizeOf(const std::u16string& fileName) {
     struct stat info {};
     if (::stat(ToUtf8(fileName).c_str(), &info) != 0) {
-        throw Exception("Cannot read the size of " + ToUtf8(fileName));
+        throw Exception(ToUtf8(UnreadableFileText(fileName, errno)));
     }
     return info.st_size;
 }
@@ -23,7 +25,7 @@ std::int64_t SizeOf(const std::u16string& fileName) {
 // incomplete output could replace anything.
 void CheckLength(const std::u16string& output, std::int64_t expected) {
     if (SizeOf(output) != expected) {
-        throw Exception("Cannot write " + ToUtf8(output) + ": the output is incomplete");
+        throw Exception(ToUtf8(IncompleteFileText(output)));
     }
 }
 

@@ -13,3 +13,25 @@ std::u16string ReplaceTargetText(const std::u16string& fileName);
 
 // "Datei NAME ist zugleich Quelle und Ziel!"
 std::u16string SameFileText(const std::u16string& fileName);
+
+// Why a system call failed, in German for the common cases (the C library's
+// own text otherwise).
+std::u16string SystemErrorText(int error);
+
+// "Datei NAME kann nicht gelesen werden: REASON"
+std::u16string UnreadableFileText(const std::u16string& fileName, int error);
+
+// "Im Verzeichnis FOLDER kann keine Datei angelegt werden: REASON"
+std::u16string NoNewFileInFolderText(const std::u16string& folder, int error);
+
+// "Datei NAME kann nicht geschrieben werden: REASON"
+std::u16string UnwritableFileText(const std::u16string& fileName, int error);
+
+// "Datei NAME kann nicht ersetzt werden: REASON"
+std::u16string UnreplaceableFileText(const std::u16string& fileName, int error);
+
+// "Datei NAME wurde nicht vollständig geschrieben!"
+std::u16string IncompleteFileText(const std::u16string& fileName);
+
+// "Der Vorgang wurde abgebrochen."
+std::u16string CancelledText();
