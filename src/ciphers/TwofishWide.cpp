@@ -2,13 +2,14 @@
 // many blocks at once, and table lookups one byte at a time cap the portable
 // code below libgcrypt's hand-written assembly. Processors with AVX-512 VBMI
 // and GFNI can instead run g on 16 blocks per instruction: the four
-// key-dependent 8-bit S-boxes (256 bytes each) sit in 16 vector registers and
-// are applied with 128-entry byte permutes, and the MDS matrix becomes two
-// GF(2^8) multiplications by constants (as affine bit-matrix transforms) plus
-// byte shuffles inside each word. The functions carry their own target
-// attributes and run only after a run-time check, so the binary stays
-// portable.
+// key-dependent 8-bit S-boxes (256 bytes each) are applied with 128-entry byte
+// permutes, and the MDS matrix becomes two GF(2^8) multiplications by
+// constants (as affine bit-matrix transforms) plus byte shuffles inside each
+// word. The functions carry their own target attributes and run only after a
+// run-time check, so the binary stays portable.
 #include "ciphers/TwofishWide.h"
+
+#include "platform/Wipe.h"
 
 #include <algorithm>
 #include <array>
@@ -138,27 +139,22 @@ ZF_INLINE void Transpose(__m512i& r0, __m512i& r1, __m512i& r2, __m512i& r3) {
 }
 
 struct Kernel {
-    __m512i low[4][2];  // S-box i, inputs 0..127
-    __m512i high[4][2]; // S-box i, inputs 128..255
-    __m512i times5B, timesEF;
-    __m512i shuffle01, shuffle5B1, shuffle5B2, shuffleEF1, shuffleEF2;
+    __m512i times5B = _mm512_set1_epi64(MultiplyMatrix(0x5B));
+    __m512i timesEF = _mm512_set1_epi64(MultiplyMatrix(0xEF));
+    __m512i shuffle01 = Broadcast(Times01);
+    __m512i shuffle5B1 = Broadcast(Times5BFirst);
+    __m512i shuffle5B2 = Broadcast(Times5BSecond);
+    __m512i shuffleEF1 = Broadcast(TimesEFFirst);
+    __m512i shuffleEF2 = Broadcast(TimesEFSecond);
+    const Byte* sbox; // the four S-boxes, 256 bytes each, read in place
     const std::uint32_t* k;
 
-    ZF_INLINE explicit Kernel(const KeySchedule& schedule) : k(schedule.subKeys) {
-        for (int i = 0; i < 4; ++i) {
-            const Byte* box = schedule.sbox[i];
-            low[i][0] = _mm512_loadu_si512(box);
-            low[i][1] = _mm512_loadu_si512(box + 64);
-            high[i][0] = _mm512_loadu_si512(box + 128);
-            high[i][1] = _mm512_loadu_si512(box + 192);
-        }
-        times5B = _mm512_set1_epi64(MultiplyMatrix(0x5B));
-        timesEF = _mm512_set1_epi64(MultiplyMatrix(0xEF));
-        shuffle01 = Broadcast(Times01);
-        shuffle5B1 = Broadcast(Times5BFirst);
-        shuffle5B2 = Broadcast(Times5BSecond);
-        shuffleEF1 = Broadcast(TimesEFFirst);
-        shuffleEF2 = Broadcast(TimesEFSecond);
+    ZF_INLINE explicit Kernel(const KeySchedule& schedule)
+        : sbox(schedule.sbox[0]), k(schedule.subKeys) {}
+
+    // Inputs 64 * part .. 64 * part + 63 of S-box i.
+    ZF_INLINE __m512i Part(int i, int part) const {
+        return _mm512_loadu_si512(sbox + 256 * i + 64 * part);
     }
 
     // Byte k of every word through S-box k.
@@ -166,8 +162,8 @@ struct Kernel {
         __m512i lo = x;
         __m512i hi = x;
         for (int i = 0; i < 4; ++i) {
-            lo = _mm512_mask2_permutex2var_epi8(low[i][0], lo, BytePosition(i), low[i][1]);
-            hi = _mm512_mask2_permutex2var_epi8(high[i][0], hi, BytePosition(i), high[i][1]);
+            lo = _mm512_mask2_permutex2var_epi8(Part(i, 0), lo, BytePosition(i), Part(i, 1));
+            hi = _mm512_mask2_permutex2var_epi8(Part(i, 2), hi, BytePosition(i), Part(i, 3));
         }
         return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), lo, hi);
     }
@@ -267,6 +263,14 @@ ZF_TARGET std::size_t Run(const KeySchedule& schedule, std::uint8_t* chain, cons
     return done;
 }
 
+// Run spills vector registers, S-box bytes among them, into its stack frame
+// (about 1.2 KiB with GCC 12). A frame of 4 KiB zeroed at the same depth right
+// afterwards overwrites them.
+__attribute__((noinline)) void BurnStack() {
+    unsigned char frame[4096];
+    SecureZero(frame, sizeof frame);
+}
+
 } // namespace
 
 bool Available() {
@@ -280,9 +284,11 @@ bool Available() {
 
 std::size_t DecryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
                        std::uint8_t* out, std::size_t blocks) {
-    if (!Available())
+    if (!Available() || blocks < 16)
         return 0;
-    return Run(schedule, chain, in, out, blocks);
+    const std::size_t done = Run(schedule, chain, in, out, blocks);
+    BurnStack();
+    return done;
 }
 
 #pragma GCC diagnostic pop
