@@ -7,40 +7,14 @@ set -euo pipefail
 build="$1"
 artifacts="$build/artifacts"
 mkdir -p "$artifacts"
-work="$(mktemp -d)"
-xvfb=
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*" >&2
-    [ -s "$work/log" ] && sed 's/^/zweifisch: /' "$work/log" >&2
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-export QT_QPA_PLATFORM=xcb # the test suite runs with offscreen by default
+source "$(dirname "$0")/lib/window.sh"
+start_display
 
 # A file that ends in a partial block.
 head -c 100003 /dev/urandom >"$work/bericht.bin"
 password='Geheim-2024'
 
-"$build/src/zweifisch" >"$work/log" 2>&1 &
-app=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Datei verschlüsseln und entschlüsseln$" | head -1) ||
-    fail "the main window did not appear"
-[ -n "$window" ] || fail "the main window did not appear"
+start_program "$build"
 
 shoot() { # shoot NAME WINDOW
     xwd -silent -id "$2" | xwdtopnm 2>/dev/null | pnmtopng >"$artifacts/$1.png"

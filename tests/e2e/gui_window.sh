@@ -4,30 +4,10 @@
 # program with exit status 0.
 set -euo pipefail
 build="$1"
-work="$(mktemp -d)"
-xvfb=
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib/window.sh"
+start_display
 
-# Xvfb picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$work/display")"
-export QT_QPA_PLATFORM=xcb # the test suite runs with offscreen by default
-
-"$build/src/zweifisch" >"$work/log" 2>&1 &
-app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^Datei verschlüsseln und entschlüsseln$" | head -1)
-test -n "$window"
+start_program "$build"
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
 grep -q "Geometry: 680x440" <<<"$geometry"
