@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test.
+# With --sanitize the same suite runs again in a separate build (build-asan)
+# made with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh -DZWEIFISCH_WERROR=ON
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+
+if [ "${1:-}" = "--sanitize" ]; then
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZWEIFISCH_WERROR=ON \
+        -DZWEIFISCH_SANITIZE=ON -DZWEIFISCH_BENCHMARKS=OFF
+    cmake --build build-asan
+    (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+fi
