@@ -114,48 +114,26 @@ void Gcrypt_KeySetup(benchmark::State& state) {
 }
 BENCHMARK(Gcrypt_KeySetup)->Arg(16)->Arg(32); // libgcrypt has no 192-bit Twofish
 
-void Ours_CbcEncrypt1MiB(benchmark::State& state) {
+using CbcRun = void (*)(const twofish::KeySchedule&, std::uint8_t*, const std::uint8_t*,
+                        std::uint8_t*, std::size_t);
+
+// One mebibyte through one of our CBC routines, in place.
+template <CbcRun Run> void OursCbc1MiB(benchmark::State& state) {
     twofish::KeySchedule schedule;
     const auto key = Pattern(32);
     twofish::ExpandKey(schedule, key.data(), 32);
     auto data = Pattern(MiB);
     std::uint8_t chain[16] = {};
     for (auto _ : state) {
-        twofish::EncryptCbc(schedule, chain, data.data(), data.data(), MiB / 16);
+        Run(schedule, chain, data.data(), data.data(), MiB / 16);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(MiB));
 }
-BENCHMARK(Ours_CbcEncrypt1MiB);
-
-void Ours_CbcDecrypt1MiB(benchmark::State& state) {
-    twofish::KeySchedule schedule;
-    const auto key = Pattern(32);
-    twofish::ExpandKey(schedule, key.data(), 32);
-    auto data = Pattern(MiB);
-    std::uint8_t chain[16] = {};
-    for (auto _ : state) {
-        twofish::DecryptCbc(schedule, chain, data.data(), data.data(), MiB / 16);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(MiB));
-}
-BENCHMARK(Ours_CbcDecrypt1MiB);
-
+BENCHMARK(OursCbc1MiB<twofish::EncryptCbc>)->Name("Ours_CbcEncrypt1MiB");
+BENCHMARK(OursCbc1MiB<twofish::DecryptCbc>)->Name("Ours_CbcDecrypt1MiB");
 // The code that processors without the vector instructions run.
-void Ours_CbcDecryptPortable1MiB(benchmark::State& state) {
-    twofish::KeySchedule schedule;
-    const auto key = Pattern(32);
-    twofish::ExpandKey(schedule, key.data(), 32);
-    auto data = Pattern(MiB);
-    std::uint8_t chain[16] = {};
-    for (auto _ : state) {
-        twofish::DecryptCbcPortable(schedule, chain, data.data(), data.data(), MiB / 16);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(MiB));
-}
-BENCHMARK(Ours_CbcDecryptPortable1MiB);
+BENCHMARK(OursCbc1MiB<twofish::DecryptCbcPortable>)->Name("Ours_CbcDecryptPortable1MiB");
 
 void Gcrypt_CbcEncrypt1MiB(benchmark::State& state) {
     gcry_cipher_hd_t handle = OpenGcrypt(GCRY_CIPHER_MODE_CBC, 32);

@@ -1,5 +1,7 @@
 #include "ciphers/TwofishAlgorithm.h"
 
+#include "ciphers/TwofishField.h"
+
 #include "ciphers/TwofishWide.h"
 #include "platform/Wipe.h"
 
@@ -53,31 +55,6 @@ constexpr Permutation Q1 =
 static_assert(Q0[0] == 0xA9 && Q0[1] == 0x67 && Q0[255] == 0xE0);
 static_assert(Q1[0] == 0x75 && Q1[1] == 0xF3 && Q1[255] == 0x91);
 
-// Multiplication in GF(2^8) modulo the given polynomial (with its x^8 term).
-Byte GfMultiply(Byte a, Byte b, unsigned polynomial) {
-    unsigned product = 0;
-    unsigned x = a;
-    for (; b != 0; b >>= 1) {
-        if (b & 1)
-            product ^= x;
-        x <<= 1;
-        if (x & 0x100)
-            x ^= polynomial;
-    }
-    return static_cast<Byte>(product);
-}
-
-constexpr unsigned MdsPolynomial = 0x169; // x^8 + x^6 + x^5 + x^3 + 1
-constexpr unsigned RsPolynomial = 0x14D;  // x^8 + x^6 + x^3 + x^2 + 1
-
-// Column j of the MDS matrix, top row first.
-constexpr Byte MdsColumns[4][4] = {
-    {0x01, 0x5B, 0xEF, 0xEF},
-    {0xEF, 0xEF, 0x5B, 0x01},
-    {0x5B, 0xEF, 0x01, 0xEF},
-    {0x5B, 0x01, 0xEF, 0x5B},
-};
-
 constexpr Byte RsMatrix[4][8] = {
     {0x01, 0xA4, 0x55, 0x87, 0x5A, 0x58, 0xDB, 0x9E},
     {0xA4, 0x56, 0x82, 0xF3, 0x1E, 0xC6, 0x68, 0xE5},
@@ -100,7 +77,8 @@ void ComputeMds() {
             Byte y = (*last[j])[static_cast<std::size_t>(x)];
             Word w = 0;
             for (int row = 0; row < 4; ++row)
-                w |= Word{GfMultiply(MdsColumns[j][row], y, MdsPolynomial)} << (8 * row);
+                w |= Word{field::Multiply(field::Mds[row][j], y, field::MdsPolynomial)}
+                     << (8 * row);
             Mds[j][x] = w;
         }
     }
@@ -108,8 +86,7 @@ void ComputeMds() {
         for (int x = 0; x < 256; ++x) {
             Word w = 0;
             for (int row = 0; row < 4; ++row)
-                w |= Word{GfMultiply(RsMatrix[row][col], static_cast<Byte>(x), RsPolynomial)}
-                     << (8 * row);
+                w |= Word{field::Multiply(RsMatrix[row][col], x, field::RsPolynomial)} << (8 * row);
             Rs[col][x] = w;
         }
     }

@@ -9,6 +9,8 @@
 // run-time check, so the binary stays portable.
 #include "ciphers/TwofishWide.h"
 
+#include "ciphers/TwofishField.h"
+
 #include "platform/Wipe.h"
 
 #include <algorithm>
@@ -34,29 +36,6 @@ namespace {
 
 using Byte = std::uint8_t;
 
-constexpr unsigned MdsPolynomial = 0x169; // x^8 + x^6 + x^5 + x^3 + 1
-
-// Row i, column j: the factor of input byte j in output byte i of the MDS
-// product (bytes numbered from the least significant).
-constexpr Byte Mds[4][4] = {
-    {0x01, 0xEF, 0x5B, 0x5B},
-    {0x5B, 0xEF, 0xEF, 0x01},
-    {0xEF, 0x5B, 0x01, 0xEF},
-    {0xEF, 0x01, 0xEF, 0x5B},
-};
-
-constexpr unsigned GfMultiply(unsigned a, unsigned b) {
-    unsigned product = 0;
-    for (; b != 0; b >>= 1) {
-        if (b & 1)
-            product ^= a;
-        a <<= 1;
-        if (a & 0x100)
-            a ^= MdsPolynomial;
-    }
-    return product;
-}
-
 // The 8x8 bit matrix of "multiply by factor" in the layout of
 // vgf2p8affineqb: byte 7 - i holds the input bits that make output bit i.
 constexpr long long MultiplyMatrix(unsigned factor) {
@@ -64,7 +43,7 @@ constexpr long long MultiplyMatrix(unsigned factor) {
     for (int i = 0; i < 8; ++i) {
         unsigned row = 0;
         for (int j = 0; j < 8; ++j)
-            row |= ((GfMultiply(factor, 1u << j) >> i) & 1u) << j;
+            row |= ((field::Multiply(factor, 1u << j, field::MdsPolynomial) >> i) & 1u) << j;
         matrix |= static_cast<unsigned long long>(row) << (8 * (7 - i));
     }
     return static_cast<long long>(matrix);
@@ -81,7 +60,7 @@ constexpr Shuffle MdsShuffle(Byte factor, int occurrence) {
             int seen = 0;
             char from = static_cast<char>(0x80);
             for (int j = 0; j < 4; ++j) {
-                if (Mds[i][j] == factor && seen++ == occurrence)
+                if (field::Mds[i][j] == factor && seen++ == occurrence)
                     from = static_cast<char>(4 * word + j);
             }
             control[static_cast<std::size_t>(4 * word + i)] = from;
@@ -92,7 +71,7 @@ constexpr Shuffle MdsShuffle(Byte factor, int occurrence) {
 
 constexpr bool NoThirdOccurrence() {
     for (Byte factor : {Byte{0x01}, Byte{0x5B}, Byte{0xEF}})
-        for (const auto& row : Mds)
+        for (const auto& row : field::Mds)
             if (std::count(std::begin(row), std::end(row), factor) > (factor == 0x01 ? 1 : 2))
                 return false;
     return true;
