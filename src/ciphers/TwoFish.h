@@ -1,9 +1,9 @@
 #pragma once
 
+#include "algorithms/BlockCipher.h"
+#include "algorithms/BulkBlocks.h"
+#include "algorithms/ControlObject.h"
 #include "ciphers/TwofishAlgorithm.h"
-#include "cryptography/BlockCipher.h"
-#include "cryptography/BulkBlocks.h"
-#include "cryptography/ControlObject.h"
 #include "platform/Bytes.h"
 
 #include <memory>

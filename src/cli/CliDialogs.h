@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/operations/IMessageDialogs.h"
+#include "operations/IMessageDialogs.h"
 
 #include <string>
 

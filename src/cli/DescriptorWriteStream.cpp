@@ -1,6 +1,6 @@
 #include "cli/DescriptorWriteStream.h"
 
-#include "app/operations/OperationTexts.h"
+#include "operations/OperationTexts.h"
 #include "platform/Exception.h"
 #include "platform/TextEncoding.h"
 #include "platform/Wipe.h"

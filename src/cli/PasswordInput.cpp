@@ -1,7 +1,7 @@
 #include "cli/PasswordInput.h"
 
-#include "app/operations/OperationTexts.h"
 #include "cli/CliFailure.h"
+#include "operations/OperationTexts.h"
 #include "platform/TextEncoding.h"
 #include "platform/Wipe.h"
 

@@ -1,13 +1,13 @@
 // zweifisch-cli: encrypts and decrypts files in the format of the window
 // program, and makes passwords, for scripts and very large files.
 
-#include "app/operations/AtomicReplacement.h"
 #include "cli/CliDialogs.h"
 #include "cli/CliFailure.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/PasswordInput.h"
 #include "cli/UsageText.h"
+#include "operations/AtomicReplacement.h"
 
 #include <csignal>
 #include <exception>

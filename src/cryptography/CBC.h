@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cryptography/BulkBlocks.h"
+#include "algorithms/BulkBlocks.h"
 #include "cryptography/ChainingModel.h"
 
 // Cipher block chaining "native.CBC": C_i = E(C_(i-1) XOR P_i), C_0 = IV.

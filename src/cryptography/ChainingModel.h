@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cryptography/BlockChaining.h"
+#include "algorithms/BlockChaining.h"
 
 #include <memory>
 #include <string>

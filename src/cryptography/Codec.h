@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cryptography/Component.h"
+#include "algorithms/Component.h"
 #include "cryptography/CryptographicLibrary.h"
 #include "cryptography/SimpleCodec.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cryptography/Component.h"
+#include "algorithms/Component.h"
+#include "algorithms/HashInterfaces.h"
+#include "algorithms/Interfaces.h"
 #include "cryptography/CustomStreamCipher.h"
-#include "cryptography/Interfaces.h"
-#include "hashes/HashInterfaces.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cryptography/Interfaces.h"
+#include "algorithms/Interfaces.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hashes/HashInterfaces.h"
+#include "algorithms/HashInterfaces.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cryptography/Interfaces.h"
-#include "hashes/HashInterfaces.h"
+#include "algorithms/HashInterfaces.h"
+#include "algorithms/Interfaces.h"
 
 #include <memory>
 #include <vector>

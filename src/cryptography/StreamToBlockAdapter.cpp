@@ -1,7 +1,7 @@
 #include "cryptography/StreamToBlockAdapter.h"
 
+#include "algorithms/Selectors.h"
 #include "cryptography/BlockEngines.h"
-#include "cryptography/Selectors.h"
 #include "platform/Exception.h"
 #include "platform/TextEncoding.h"
 

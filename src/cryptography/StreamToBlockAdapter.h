@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cryptography/BlockChaining.h"
-#include "cryptography/BlockCipher.h"
-#include "cryptography/ControlObject.h"
-#include "cryptography/StreamCipher.h"
-#include "cryptography/SymetricEncryptionOptions.h"
+#include "algorithms/BlockChaining.h"
+#include "algorithms/BlockCipher.h"
+#include "algorithms/ControlObject.h"
+#include "algorithms/StreamCipher.h"
+#include "algorithms/SymetricEncryptionOptions.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cryptography/Selectors.h"
-#include "hashes/HashInterfaces.h"
+#include "algorithms/HashInterfaces.h"
+#include "algorithms/Selectors.h"
 
 #include <cstdint>
 #include <memory>

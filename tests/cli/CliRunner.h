@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../app/TestFiles.h"
+#include "../operations/TestFiles.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // Helpers for driving the stream-to-block adapter in tests: binding it,
 // feeding messages in pieces and fixing the nonce through the random stream.
 
+#include "algorithms/Selectors.h"
 #include "ciphers/TwoFish.h"
 #include "cryptography/CBC.h"
-#include "cryptography/Selectors.h"
 #include "cryptography/StreamToBlockAdapter.h"
 #include "utilities/RandomStream.h"
 

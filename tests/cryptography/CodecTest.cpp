@@ -1,6 +1,6 @@
 #include "cryptography/Codec.h"
 
-#include "../app/TestFiles.h"
+#include "../operations/TestFiles.h"
 #include "FormatReference.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"

@@ -3,8 +3,8 @@
 // Small stand-ins for registered algorithms: named, flagged, and (for the
 // stream side) a transparent XOR cipher that records how it is fed.
 
-#include "cryptography/Interfaces.h"
-#include "hashes/HashInterfaces.h"
+#include "algorithms/HashInterfaces.h"
+#include "algorithms/Interfaces.h"
 #include "platform/Bytes.h"
 
 #include <cstdint>

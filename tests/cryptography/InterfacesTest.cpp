@@ -1,4 +1,4 @@
-#include "cryptography/Interfaces.h"
+#include "algorithms/Interfaces.h"
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "cryptography/SimpleCodec.h"
 
-#include "../app/TestFiles.h"
+#include "../operations/TestFiles.h"
 #include "FakeAlgorithms.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"

@@ -1,0 +1,76 @@
+#include "gui/ButtonEdit.h"
+
+#include "gui/HandlerGuard.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+namespace {
+
+// An eye, drawn rather than taken from a font that may lack the glyph.
+QIcon EyeIcon(const QColor& colour) {
+    QPixmap pixmap(18, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath lid;
+    lid.moveTo(1, 6);
+    lid.quadTo(9, -2, 17, 6);
+    lid.quadTo(9, 14, 1, 6);
+    painter.setPen(QPen(colour, 1.4));
+    painter.drawPath(lid);
+    painter.setBrush(colour);
+    painter.drawEllipse(QPointF(9, 6), 2.6, 2.6);
+    return {pixmap};
+}
+
+} // namespace
+
+TButtonEdit::TButtonEdit(TButtonKind kind, QWidget* parent)
+    : QLineEdit(parent), FButton(new QToolButton(parent)) {
+    FButton->setFocusPolicy(Qt::NoFocus);
+    FButton->setCursor(Qt::ArrowCursor);
+    FButton->setAutoRaise(true);
+    FButton->setFixedSize(ButtonWidth, ButtonHeight);
+    QFont buttonFont = FButton->font();
+    buttonFont.setPointSize(buttonFont.pointSize() - 2);
+    FButton->setFont(buttonFont);
+    if (kind == bkEllipsis) {
+        FButton->setText(QStringLiteral("…"));
+    } else {
+        FButton->setIcon(EyeIcon(palette().color(QPalette::Text)));
+        FButton->setIconSize(QSize(18, 12));
+        setEchoMode(QLineEdit::Password);
+        connect(FButton, &QToolButton::pressed, this,
+                GuardedSlot(this, [this] { setEchoMode(QLineEdit::Normal); }));
+        connect(FButton, &QToolButton::released, this,
+                GuardedSlot(this, [this] { setEchoMode(QLineEdit::Password); }));
+    }
+    setTextMargins(0, 0, ButtonWidth + 2, 0);
+}
+
+void TButtonEdit::PlaceButton() {
+    FButton->move(x() + width() - ButtonWidth - 3, y() + (height() - ButtonHeight) / 2);
+    FButton->raise();
+}
+
+void TButtonEdit::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    PlaceButton();
+}
+
+void TButtonEdit::moveEvent(QMoveEvent* event) {
+    QLineEdit::moveEvent(event);
+    PlaceButton();
+}
+
+void TButtonEdit::showEvent(QShowEvent* event) {
+    QLineEdit::showEvent(event);
+    FButton->setVisible(true);
+}
+
+void TButtonEdit::hideEvent(QHideEvent* event) {
+    QLineEdit::hideEvent(event);
+    FButton->setVisible(isVisibleTo(parentWidget()));
+}

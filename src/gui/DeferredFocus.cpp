@@ -1,0 +1,13 @@
+#include "gui/DeferredFocus.h"
+
+#include <QMetaObject>
+#include <QWidget>
+
+void ThreadSetFocus(QWidget* control) {
+    if (control == nullptr) {
+        return;
+    }
+    // Posting to the control itself drops the request when it is destroyed.
+    QMetaObject::invokeMethod(
+        control, [control] { control->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+}

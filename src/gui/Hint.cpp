@@ -1,0 +1,17 @@
+#include "gui/Hint.h"
+
+#include <QWidget>
+
+THint SplitHint(const QString& hint) {
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    if (bar < 0) {
+        return {hint, hint};
+    }
+    return {hint.left(bar), hint.mid(bar + 1)};
+}
+
+void AssignHint(QWidget* control, const QString& hint) {
+    const THint parts = SplitHint(hint);
+    control->setToolTip(parts.Short);
+    control->setStatusTip(parts.Long);
+}

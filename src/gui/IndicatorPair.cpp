@@ -1,0 +1,36 @@
+#include "gui/IndicatorPair.h"
+
+#include "gui/ResImage.h"
+
+#include <QLabel>
+
+TIndicatorPair::TIndicatorPair(QWidget* parent, const QString& okName, const QString& errorName)
+    : QObject(parent), FImageOK(new QLabel(parent)), FImageError(new QLabel(parent)) {
+    for (QLabel* image : {FImageOK, FImageError}) {
+        image->setFixedSize(Size, Size);
+        image->setAlignment(Qt::AlignCenter);
+    }
+    FImageOK->setObjectName(okName);
+    FImageError->setObjectName(errorName);
+    FImageOK->setVisible(false);
+}
+
+void TIndicatorPair::SetOk(bool ok) {
+    // Visibility relative to the page: the page itself may be hidden.
+    FImageOK->setVisible(ok);
+    FImageError->setVisible(!ok);
+    if (ok != FOk) {
+        FOk = ok;
+        emit Changed(ok);
+    }
+}
+
+void TIndicatorPair::SetPictures(const QString& okPicture, const QString& errorPicture) {
+    AssignResImage(FImageOK, okPicture);
+    AssignResImage(FImageError, errorPicture);
+}
+
+void TIndicatorPair::SetGeometry(int x, int y) {
+    FImageOK->move(x, y);
+    FImageError->move(x, y);
+}

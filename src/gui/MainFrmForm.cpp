@@ -1,0 +1,318 @@
+#include "gui/MainFrmForm.h"
+
+#include "gui/ButtonEdit.h"
+#include "gui/DeferredFocus.h"
+#include "gui/FilePage.h"
+#include "gui/GradientSeparator.h"
+#include "gui/HandlerGuard.h"
+#include "gui/Hint.h"
+#include "gui/ImageButton.h"
+#include "gui/ResImage.h"
+#include "gui/TabControl.h"
+#include "gui/Theme.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int ButtonTop = 368;
+constexpr int ButtonHeight = 36;
+
+} // namespace
+
+TMainFrmForm::TMainFrmForm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("MainFrmForm"));
+    // The theme first, so that every control is measured in its font.
+    ApplyNeutralTheme();
+    setFixedSize(ClientWidth, ClientHeight);
+    BuildControls();
+    FormCreate();
+}
+
+// The controls die after this destructor, and their focus moves as they go:
+// the window must no longer hear of it.
+TMainFrmForm::~TMainFrmForm() {
+    disconnect(qApp, nullptr, this, nullptr);
+    ButtonCancel->removeEventFilter(this);
+}
+
+void TMainFrmForm::BuildControls() {
+    ImageHeader = new QLabel(this);
+    ImageHeader->setObjectName(QStringLiteral("ImageHeader"));
+    ImageHeader->setAlignment(Qt::AlignCenter);
+    ImageHeader->setGeometry(0, 0, ClientWidth, 97); // the header; the logo sits in its centre
+    AssignResImage(ImageHeader, QStringLiteral("LOGO_HEADER"));
+
+    auto* separator = new TGradientSeparator(this);
+    separator->setObjectName(QStringLiteral("RectTrennerHeader"));
+    separator->setGeometry(0, 100, ClientWidth, 4);
+
+    TabControlMain = new TTabControl(this);
+    TabControlMain->setObjectName(QStringLiteral("TabControlMain"));
+    TabControlMain->setGeometry(5, 110, 670, 252);
+    TabControlMain->tabBar()->setFocusPolicy(Qt::NoFocus);
+    TabItemCrypt = new TFilePage(CryptPageDescription());
+    TabItemDecrypt = new TFilePage(DecryptPageDescription());
+    for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
+        TabControlMain->addTab(page, page->Description().Caption);
+    }
+
+    NewCmd = new QAction(QStringLiteral("Neu"), this);
+    NewCmd->setObjectName(QStringLiteral("NewCmd"));
+    CancelCmd = new QAction(QStringLiteral("Schliessen"), this);
+    CancelCmd->setObjectName(QStringLiteral("CancelCmd"));
+
+    ButtonNeu = new TImageButton(this);
+    ButtonClipboard = new TImageButton(this);
+    ButtonOK = new TImageButton(this);
+    ButtonCancel = new TImageButton(this);
+    ButtonNeu->setObjectName(QStringLiteral("ButtonNeu"));
+    ButtonClipboard->setObjectName(QStringLiteral("ButtonClipboard"));
+    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonNeu->Image()->setObjectName(QStringLiteral("ImageNeu"));
+    ButtonClipboard->Image()->setObjectName(QStringLiteral("ImageClipboard"));
+    ButtonOK->Image()->setObjectName(QStringLiteral("ImageOK"));
+    ButtonCancel->Image()->setObjectName(QStringLiteral("ImageCancel"));
+    ButtonNeu->setGeometry(10, ButtonTop, 92, ButtonHeight);
+    ButtonClipboard->setGeometry(108, ButtonTop, 222, ButtonHeight);
+    ButtonCancel->setGeometry(ClientWidth - 10 - 146, ButtonTop, 146, ButtonHeight);
+    ButtonOK->setGeometry(ButtonCancel->x() - 6 - 176, ButtonTop, 176, ButtonHeight);
+
+    // Buttons carry their action's caption and enabled state; ButtonOK is
+    // bound anew on every change of page.
+    const std::pair<TImageButton*, QAction*> bindings[] = {
+        {ButtonNeu, NewCmd},
+        {ButtonClipboard, TabItemCrypt->PasswordToClipboardCommand()},
+        {ButtonCancel, CancelCmd}};
+    for (const auto& [button, action] : bindings) {
+        button->setText(action->text());
+        button->setEnabled(action->isEnabled());
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
+    }
+    connect(ButtonOK, &QPushButton::clicked, this, GuardedSlot(this, [this] {
+                if (FOkAction) {
+                    FOkAction->trigger();
+                }
+            }));
+    ButtonCancel->installEventFilter(this);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    StatusBar->setGeometry(2, 410, 676, 28);
+    LabelHint = new QLabel(StatusBar);
+    LabelHint->setObjectName(QStringLiteral("LabelHint"));
+    LabelStatus = new QLabel(StatusBar);
+    LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    StatusBar->addWidget(LabelHint);
+    StatusBar->addWidget(LabelStatus);
+    for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
+        page->SetStatusLabel(LabelStatus);
+        page->SetClosingQuery([this] { return FClosing; });
+    }
+
+    // Tab order: the page's fields, then OK, Schliessen, clipboard, Neu.
+    QWidget* previous = nullptr;
+    for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
+        for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
+            if (previous != nullptr) {
+                setTabOrder(previous, page->Edit(field));
+            }
+            previous = page->Edit(field);
+        }
+    }
+    for (QWidget* button :
+         {static_cast<QWidget*>(ButtonOK), static_cast<QWidget*>(ButtonCancel),
+          static_cast<QWidget*>(ButtonClipboard), static_cast<QWidget*>(ButtonNeu)}) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
+
+    connect(NewCmd, &QAction::triggered, this, GuardedSlot(this, [this] { NewCmdExecute(); }));
+    connect(CancelCmd, &QAction::triggered, this,
+            GuardedSlot(this, [this] { CancelCmdExecute(); }));
+    // Qt would move the focus onto the incoming page itself; the page's own
+    // focus restore below decides instead.
+    connect(TabControlMain, &TTabControl::AboutToChange, this, GuardedSlot(this, [this] {
+                if (QWidget* focused = QApplication::focusWidget();
+                    focused != nullptr && TabControlMain->isAncestorOf(focused)) {
+                    focused->clearFocus();
+                }
+            }));
+    connect(TabControlMain, &QTabWidget::currentChanged, this,
+            GuardedSlot(this, [this] { TabControlMainChange(); }));
+    connect(qApp, &QApplication::focusChanged, this,
+            GuardedSlot(this, [this](QWidget* /*old*/, QWidget* now) { FormFocusChanged(now); }));
+}
+
+void TMainFrmForm::FormCreate() {
+    setWindowTitle(QStringLiteral("Datei verschlüsseln und entschlüsseln"));
+    LabelHint->clear();
+    LabelStatus->clear();
+
+    AssignResImage(ButtonNeu->Image(), QStringLiteral("NEW_24"));
+    AssignResImage(ButtonClipboard->Image(), QStringLiteral("COPY_24"));
+    for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
+        page->AssignIndicatorPictures();
+        page->ShowErrorIndicators();
+    }
+    FActiveCryptControl = nullptr;
+    FActiveDecryptControl = nullptr;
+
+    TabItemCrypt->Edit(pfPassword)->setText(TFilePage::NewPassword());
+
+    // The decrypt page becomes active and gets the page-change handling.
+    const QSignalBlocker blocker(TabControlMain);
+    TabControlMain->setCurrentWidget(TabItemDecrypt);
+    TabControlMainChange();
+
+    for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
+        for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
+            AssignHint(page->Edit(field)->Button(),
+                       page->Description().ButtonHints[static_cast<std::size_t>(field)]);
+        }
+    }
+    AssignHint(ButtonNeu, QStringLiteral("Neue angaben"));
+    AssignHint(ButtonClipboard,
+               QStringLiteral("Kopieren|Kennwort in die Zwischenablage kopieren."));
+    AssignHint(ButtonCancel, QStringLiteral("Programm schliessen"));
+}
+
+TFilePage* TMainFrmForm::ActivePage() const {
+    return TabControlMain->currentWidget() == TabItemCrypt ? TabItemCrypt : TabItemDecrypt;
+}
+
+void TMainFrmForm::BindOkButton(QAction* action) {
+    disconnect(FOkEnabling);
+    FOkAction = action;
+    ButtonOK->setText(action->text());
+    ButtonOK->setEnabled(action->isEnabled());
+    FOkEnabling = connect(action, &QAction::enabledChanged, ButtonOK, &QWidget::setEnabled);
+}
+
+void TMainFrmForm::TabControlMainChange() {
+    TFilePage* page = ActivePage();
+    const bool crypt = page == TabItemCrypt;
+    AssignResImage(ButtonOK->Image(), page->Description().CommandPicture);
+    BindOkButton(page->Command());
+    ButtonClipboard->setVisible(crypt);
+
+    QWidget* remembered = crypt ? FActiveCryptControl.data() : FActiveDecryptControl.data();
+    if (remembered != nullptr) {
+        ThreadSetFocus(remembered);
+        if (auto* edit = qobject_cast<QLineEdit*>(remembered)) {
+            edit->selectAll();
+        }
+    } else {
+        ThreadSetFocus(page->Edit(pfInputFile));
+    }
+}
+
+void TMainFrmForm::FormFocusChanged(QWidget* now) {
+    if (now == nullptr) {
+        return;
+    }
+    if (now->parentWidget() == TabItemCrypt) {
+        FActiveCryptControl = now;
+    } else if (now->parentWidget() == TabItemDecrypt) {
+        FActiveDecryptControl = now;
+    }
+}
+
+void TMainFrmForm::FormActivate() {
+    TabItemCrypt->RunCheck(pfPassword);
+    TabItemDecrypt->RunCheck(pfPassword);
+}
+
+void TMainFrmForm::StatusBarHint(const QString& hint) {
+    LabelHint->setText(SplitHint(hint).Long);
+    LabelStatus->setVisible(LabelHint->text().isEmpty());
+}
+
+void TMainFrmForm::NewCmdExecute() {
+    ActivePage()->Reset();
+}
+
+void TMainFrmForm::CancelCmdExecute() {
+    QCoreApplication::quit();
+}
+
+void TMainFrmForm::FormKeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextPrevChild(true);
+        event->accept();
+        return;
+    }
+    // Control+Tab reaches the tab control only from the page's own fields;
+    // from the buttons below the pages it ends up here and switches as well.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        event->modifiers().testFlag(Qt::ControlModifier)) {
+        const int count = TabControlMain->count();
+        const int step = event->key() == Qt::Key_Tab ? 1 : count - 1;
+        TabControlMain->setCurrentIndex((TabControlMain->currentIndex() + step) % count);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TMainFrmForm::keyPressEvent(QKeyEvent* event) {
+    Guarded(this, [this, event] { FormKeyDown(event); });
+}
+
+bool TMainFrmForm::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        Guarded(this, [this, &tip] { StatusBarHint(tip); });
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool TMainFrmForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ButtonCancel) {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::FocusIn:
+            FClosing = true;
+            break;
+        case QEvent::Leave:
+        case QEvent::FocusOut:
+            FClosing = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainFrmForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        Guarded(this, [this] { FormActivate(); });
+    }
+}
+
+void TMainFrmForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!FCentred) {
+        FCentred = true;
+        if (const QScreen* screen = this->screen()) {
+            move(screen->availableGeometry().center() - rect().center());
+        }
+    }
+}

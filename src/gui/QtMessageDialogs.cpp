@@ -1,0 +1,42 @@
+#include "gui/QtMessageDialogs.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+
+namespace {
+
+// The texts carry CR LF line breaks; a message box wants plain line feeds.
+QString DisplayText(const std::u16string& text) {
+    QString shown = QString::fromStdU16String(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+void ShowNotice(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                const std::u16string& text) {
+    QMessageBox box(icon, title, DisplayText(text), QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+void QtMessageDialogs::ShowError(const std::u16string& text) {
+    ShowNotice(FParent, QMessageBox::Critical, QStringLiteral("Fehler"), text);
+}
+
+bool QtMessageDialogs::Confirm(const std::u16string& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigen"), DisplayText(text),
+                    QMessageBox::Yes | QMessageBox::No, FParent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtMessageDialogs::ShowInformation(const std::u16string& text) {
+    ShowNotice(FParent, QMessageBox::Information, QStringLiteral("Information"), text);
+}

@@ -1,0 +1,11 @@
+#include "gui/ResImage.h"
+
+#include "gui/Resources.h"
+
+#include <QLabel>
+
+void AssignResImage(QLabel* image, const QString& resName) {
+    QPixmap bitmap = image->pixmap();
+    AssignResBitmap(bitmap, resName);
+    image->setPixmap(bitmap);
+}

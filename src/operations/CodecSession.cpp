@@ -1,0 +1,95 @@
+#include "operations/CodecSession.h"
+
+#include "operations/OperationTexts.h"
+
+#include "cryptography/Codec.h"
+#include "cryptography/CryptographicLibrary.h"
+#include "platform/Exception.h"
+#include "platform/TextEncoding.h"
+
+#include <algorithm>
+
+namespace {
+// The codec takes lengths as int.
+constexpr std::int64_t MaxPiece = 1 << 30;
+} // namespace
+
+TCodecSession::TCodecSession(const std::u16string& password)
+    : FLibrary(std::make_unique<TCryptographicLibrary>()), FCodec(std::make_unique<TCodec>()) {
+    FCodec->SetCryptoLibrary(FLibrary.get());
+    FCodec->SetStreamCipherId(StreamCipherId);
+    FCodec->SetBlockCipherId(BlockCipherId);
+    FCodec->SetChainModeId(ChainModeId);
+    FCodec->Reset();
+    FCodec->SetPassword(password);
+}
+
+TCodecSession::~TCodecSession() {
+    // The codec goes first: it is bound to the registry.
+    FCodec.reset();
+    FLibrary.reset();
+}
+
+void TCodecSession::SetProgress(TProgressCallback progress) {
+    FProgress = std::move(progress);
+    if (!FProgress) {
+        FCodec->SetOnProgress({});
+        return;
+    }
+    FCodec->SetOnProgress([this](IInterface* /*sender*/, std::int64_t done) {
+        FProgress(done);
+        return true;
+    });
+}
+
+// A run that was stopped through the progress callback returns normally but
+// leaves an output without its closing part: never take that for success.
+void TCodecSession::CheckNotAborted() const {
+    if (FCodec->isUserAborted()) {
+        throw Exception(ToUtf8(CancelledText()));
+    }
+}
+
+void TCodecSession::EncryptFile(const std::u16string& plainFileName,
+                                const std::u16string& encryptedFileName) {
+    FCodec->EncryptFile(plainFileName, encryptedFileName);
+    CheckNotAborted();
+}
+
+void TCodecSession::DecryptFile(const std::u16string& plainFileName,
+                                const std::u16string& encryptedFileName) {
+    FCodec->DecryptFile(plainFileName, encryptedFileName);
+    CheckNotAborted();
+}
+
+void TCodecSession::BeginEncrypt(TStream& cipherText) {
+    FCodec->Begin_EncryptMemory(cipherText);
+}
+
+void TCodecSession::Encrypt(const std::uint8_t* plainText, std::int64_t length) {
+    for (std::int64_t done = 0; done < length; done += MaxPiece) {
+        FCodec->EncryptMemory(plainText + done,
+                              static_cast<int>(std::min(MaxPiece, length - done)));
+    }
+}
+
+void TCodecSession::EndEncrypt() {
+    FCodec->End_EncryptMemory();
+    CheckNotAborted();
+}
+
+void TCodecSession::BeginDecrypt(TStream& plainText) {
+    FCodec->Begin_DecryptMemory(plainText);
+}
+
+void TCodecSession::Decrypt(const std::uint8_t* cipherText, std::int64_t length) {
+    for (std::int64_t done = 0; done < length; done += MaxPiece) {
+        FCodec->DecryptMemory(cipherText + done,
+                              static_cast<int>(std::min(MaxPiece, length - done)));
+    }
+}
+
+void TCodecSession::EndDecrypt() {
+    FCodec->End_DecryptMemory();
+    CheckNotAborted();
+}

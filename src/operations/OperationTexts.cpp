@@ -1,0 +1,76 @@
+#include "operations/OperationTexts.h"
+
+#include "platform/TextEncoding.h"
+
+#include <cerrno>
+#include <cstring>
+
+std::u16string MissingFileText(const std::u16string& fileName) {
+    return u"Datei " + fileName + u" existiert nicht!";
+}
+
+std::u16string ReplaceTargetText(const std::u16string& fileName) {
+    return u"Datei " + fileName + u" ist bereits vorhanden!\r\n\r\nDatei im Ziel ersetzen?";
+}
+
+std::u16string SameFileText(const std::u16string& fileName) {
+    return u"Datei " + fileName + u" ist zugleich Quelle und Ziel!";
+}
+
+std::u16string SystemErrorText(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return u"Zugriff verweigert";
+    case ENOENT:
+        return u"Datei oder Verzeichnis nicht gefunden";
+    case ENOTDIR:
+        return u"ist kein Verzeichnis";
+    case EISDIR:
+        return u"ist ein Verzeichnis";
+    case ENOSPC:
+        return u"kein Speicherplatz mehr auf dem Datenträger";
+    case EDQUOT:
+        return u"Speicherkontingent erschöpft";
+    case EFBIG:
+        return u"Datei zu groß";
+    case EROFS:
+        return u"Datenträger ist schreibgeschützt";
+    case EIO:
+        return u"Ein-/Ausgabefehler";
+    case EXDEV:
+        return u"Ziel liegt auf einem anderen Datenträger";
+    case EBUSY:
+    case ETXTBSY:
+        return u"Datei wird gerade benutzt";
+    case ENAMETOOLONG:
+        return u"Name zu lang";
+    default:
+        return FromUtf8(std::strerror(error));
+    }
+}
+
+std::u16string UnreadableFileText(const std::u16string& fileName, int error) {
+    return u"Datei " + fileName + u" kann nicht gelesen werden: " + SystemErrorText(error);
+}
+
+std::u16string NoNewFileInFolderText(const std::u16string& folder, int error) {
+    return u"Im Verzeichnis " + folder + u" kann keine Datei angelegt werden: " +
+           SystemErrorText(error);
+}
+
+std::u16string UnwritableFileText(const std::u16string& fileName, int error) {
+    return u"Datei " + fileName + u" kann nicht geschrieben werden: " + SystemErrorText(error);
+}
+
+std::u16string UnreplaceableFileText(const std::u16string& fileName, int error) {
+    return u"Datei " + fileName + u" kann nicht ersetzt werden: " + SystemErrorText(error);
+}
+
+std::u16string IncompleteFileText(const std::u16string& fileName) {
+    return u"Datei " + fileName + u" wurde nicht vollständig geschrieben!";
+}
+
+std::u16string CancelledText() {
+    return u"Der Vorgang wurde abgebrochen.";
+}

@@ -1,0 +1,530 @@
+#include "gui/ButtonEdit.h"
+#include "gui/FileChooser.h"
+#include "gui/FilePage.h"
+#include "gui/ImageButton.h"
+#include "gui/IndicatorPair.h"
+#include "gui/MainFrmForm.h"
+#include "gui/TabControl.h"
+#include "operations/IMessageDialogs.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Answers the operations' questions and records every message.
+class TRecordingDialogs : public IMessageDialogs {
+public:
+    QStringList Errors;
+    QStringList Questions;
+    QStringList Notices;
+    bool Answer = false;
+
+    void ShowError(const std::u16string& text) override {
+        Errors << QString::fromStdU16String(text);
+    }
+    bool Confirm(const std::u16string& text) override {
+        Questions << QString::fromStdU16String(text);
+        return Answer;
+    }
+    void ShowInformation(const std::u16string& text) override {
+        Notices << QString::fromStdU16String(text);
+    }
+};
+
+// Chooses the files the test names; nothing means the user cancelled.
+class TScriptedChooser : public IFileChooser {
+public:
+    std::optional<QString> Existing;
+    std::optional<QString> Target;
+    int ExistingCalls = 0;
+    int TargetCalls = 0;
+
+    std::optional<QString> ChooseExistingFile(QWidget* /*owner*/) override {
+        ++ExistingCalls;
+        return Existing;
+    }
+    std::optional<QString> ChooseTargetFile(QWidget* /*owner*/) override {
+        ++TargetCalls;
+        return Target;
+    }
+};
+
+QByteArray SampleBytes(int size) {
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 131 + 7) % 251);
+    }
+    return bytes;
+}
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString Unchanged = QStringLiteral("<unverändert>");
+
+} // namespace
+
+class FilePagesTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TMainFrmForm> form;
+    std::shared_ptr<TRecordingDialogs> dialogs;
+    std::shared_ptr<TScriptedChooser> chooser;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    TFilePage* Page(int index) const {
+        return index == 0 ? form->TabItemCrypt : form->TabItemDecrypt;
+    }
+
+    void ShowPage(int index) {
+        form->TabControlMain->setCurrentIndex(index);
+        QTest::qWait(20); // the deferred focus change runs from the event loop
+    }
+
+    QString Path(const QString& name) const { return dir->filePath(name); }
+
+    static void MoveFocus(QWidget* to) {
+        to->setFocus(Qt::TabFocusReason);
+        QTest::qWait(10);
+    }
+
+    static void SendDrag(QWidget* target, QMimeData* data, QEvent::Type type, bool& accepted,
+                         Qt::DropAction& action) {
+        const QPointF position(5, 5);
+        if (type == QEvent::DragEnter) {
+            QDragEnterEvent event(position.toPoint(), Qt::CopyAction | Qt::MoveAction, data,
+                                  Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &event);
+            accepted = event.isAccepted();
+            action = event.dropAction();
+        } else {
+            QDropEvent event(position, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &event);
+            accepted = event.isAccepted();
+            action = event.dropAction();
+        }
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        form = std::make_unique<TMainFrmForm>();
+        dialogs = std::make_shared<TRecordingDialogs>();
+        chooser = std::make_shared<TScriptedChooser>();
+        for (TFilePage* page : {form->TabItemCrypt, form->TabItemDecrypt}) {
+            page->SetMessageDialogs(dialogs);
+            page->SetFileChooser(chooser);
+        }
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::qWait(20);
+    }
+
+    void cleanup() {
+        form.reset();
+        dir.reset();
+    }
+
+    void pages_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Verschlüsseln") << 0;
+        QTest::newRow("Entschlüsseln") << 1;
+    }
+
+    void typingAnExistingPathFlipsTheIndicatorAtTheLastKeystroke_data() { pages_data(); }
+    void typingAnExistingPathFlipsTheIndicatorAtTheLastKeystroke() {
+        QFETCH(int, page);
+        ShowPage(page);
+        const QString path = Path(QStringLiteral("Bericht.pdf"));
+        WriteFile(path, "x");
+        TButtonEdit* input = Page(page)->Edit(pfInputFile);
+        QCOMPARE(QApplication::focusWidget(), input);
+        QVERIFY(form->LabelStatus->text().isEmpty());
+        for (qsizetype i = 0; i < path.size(); ++i) {
+            QTest::keyClick(input, path.at(i).toLatin1());
+            const bool complete = i == path.size() - 1;
+            QCOMPARE(Page(page)->Indicators(pfInputFile)->IsOk(), complete);
+            QCOMPARE(form->LabelStatus->text(),
+                     complete ? QString()
+                              : QStringLiteral("Datei \"%1\" existiert nicht!").arg(input->text()));
+        }
+        QVERIFY(form->LabelStatus->isVisible());
+        input->selectAll();
+        QTest::keyClick(input, Qt::Key_Backspace);
+        QVERIFY(!Page(page)->Indicators(pfInputFile)->IsOk());
+        QVERIFY(form->LabelStatus->text().isEmpty());
+    }
+
+    // While an input method composes, the text has not changed yet: the check
+    // runs on the committed text only.
+    void composingTextIsNotCheckedUntilCommitted() {
+        const QString path = Path(QStringLiteral("Bericht.pdf"));
+        WriteFile(path, "x");
+        TButtonEdit* input = form->TabItemDecrypt->Edit(pfInputFile);
+        QCOMPARE(QApplication::focusWidget(), input);
+        form->LabelStatus->setText(Unchanged);
+        QInputMethodEvent composing(path, {});
+        QCoreApplication::sendEvent(input, &composing);
+        QCOMPARE(form->LabelStatus->text(), Unchanged);
+        QVERIFY(!form->TabItemDecrypt->Indicators(pfInputFile)->IsOk());
+        QInputMethodEvent committed;
+        committed.setCommitString(path);
+        QCoreApplication::sendEvent(input, &committed);
+        QCOMPARE(input->text(), path);
+        QVERIFY(form->TabItemDecrypt->Indicators(pfInputFile)->IsOk());
+        QVERIFY(form->LabelStatus->text().isEmpty());
+    }
+
+    void fileChecks_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("status");
+        const int input = pfInputFile;
+        const int output = pfOutputFile;
+        QTest::newRow("input missing") << input << "/gibt/es/nicht.pdf" << false
+                                       << "Datei \"/gibt/es/nicht.pdf\" existiert nicht!";
+        QTest::newRow("input is a folder")
+            << input << "/tmp" << false << "Datei \"/tmp\" existiert nicht!";
+        QTest::newRow("input empty") << input << "" << false << "";
+        QTest::newRow("output folder missing")
+            << output << "/gibt/es/nicht/x.pdf" << false
+            << "Kann Verzeichnis \"/gibt/es/nicht\" nicht erstellen!";
+        QTest::newRow("output without folder")
+            << output << "x.pdf" << false << "Kann Verzeichnis \"\" nicht erstellen!";
+        QTest::newRow("output under the root") << output << "/x.pdf" << true << "";
+        QTest::newRow("output new file") << output << "/tmp/gibt-es-nicht.pdf" << true << "";
+        QTest::newRow("output with blanks") << output << "  /tmp/x.pdf " << true << "";
+        QTest::newRow("output empty") << output << "" << false << "";
+    }
+
+    void fileChecks() {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(QString, status);
+        for (int page : {0, 1}) {
+            form->LabelStatus->setText(QStringLiteral("vorher"));
+            TButtonEdit* edit = Page(page)->Edit(static_cast<TPageField>(field));
+            edit->setText(QStringLiteral("anders"));
+            edit->setText(text);
+            QCOMPARE(Page(page)->Indicators(static_cast<TPageField>(field))->IsOk(), ok);
+            QCOMPARE(form->LabelStatus->text(), status);
+        }
+    }
+
+    void passwordRules_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("status");
+        const QString tooShort = QStringLiteral("Das Kennwort muss mindestens 6 Zeichen haben.");
+        QTest::newRow("encrypt: five and a blank") << 0 << "abcde " << false << tooShort;
+        QTest::newRow("encrypt: six blanks") << 0 << "      " << false << tooShort;
+        QTest::newRow("encrypt: six") << 0 << "abcdef" << true << "";
+        QTest::newRow("encrypt: empty") << 0 << "" << false << "";
+        QTest::newRow("decrypt: five") << 1 << "abcde" << false << Unchanged;
+        QTest::newRow("decrypt: six blanks") << 1 << "      " << false << Unchanged;
+        QTest::newRow("decrypt: six") << 1 << "abcdef" << true << Unchanged;
+    }
+
+    void passwordRules() {
+        QFETCH(int, page);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(QString, status);
+        form->LabelStatus->setText(Unchanged);
+        Page(page)->Edit(pfPassword)->setText(text);
+        QCOMPARE(Page(page)->Indicators(pfPassword)->IsOk(), ok);
+        QCOMPARE(form->LabelStatus->text(), status);
+        if (page == 0) {
+            QCOMPARE(form->TabItemCrypt->PasswordToClipboardCommand()->isEnabled(), ok);
+        }
+    }
+
+    // The status text shows while a file field is entered or hovered and goes
+    // when the field is left; the decrypt password field does not touch it.
+    void theStatusTextFollowsTheFileFields() {
+        TFilePage* page = form->TabItemDecrypt;
+        TButtonEdit* input = page->Edit(pfInputFile);
+        input->setText(QStringLiteral("/gibt/x"));
+        MoveFocus(page->Edit(pfOutputFile));
+        MoveFocus(input);
+        QVERIFY(form->LabelStatus->isVisible());
+        QCOMPARE(form->LabelStatus->text(), QStringLiteral("Datei \"/gibt/x\" existiert nicht!"));
+        MoveFocus(page->Edit(pfPassword));
+        QVERIFY(form->LabelStatus->isHidden());
+        QVERIFY(form->LabelStatus->text().isEmpty());
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(page->Edit(pfPassword), &enter);
+        QVERIFY(form->LabelStatus->isHidden());
+        QCoreApplication::sendEvent(page->Edit(pfOutputFile), &enter);
+        QVERIFY(form->LabelStatus->isVisible());
+    }
+
+    void leavingTheInputProposesTheOutputName_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("Verschlüsseln") << 0 << "Bericht.pdf"
+                                       << "Bericht-Crypted.pdf";
+        QTest::newRow("Entschlüsseln") << 1 << "Bericht-Crypted.pdf"
+                                       << "Bericht-Crypted-Decrypted.pdf";
+    }
+
+    void leavingTheInputProposesTheOutputName() {
+        QFETCH(int, page);
+        QFETCH(QString, name);
+        QFETCH(QString, proposed);
+        ShowPage(page);
+        WriteFile(Path(name), "x");
+        TButtonEdit* input = Page(page)->Edit(pfInputFile);
+        TButtonEdit* output = Page(page)->Edit(pfOutputFile);
+        TButtonEdit* password = Page(page)->Edit(pfPassword);
+
+        // Pointer on "Schliessen": nothing is filled in.
+        input->setText(QLatin1Char(' ') + Path(name));
+        form->FClosing = true;
+        MoveFocus(password);
+        QVERIFY(output->text().isEmpty());
+
+        form->FClosing = false;
+        MoveFocus(input);
+        MoveFocus(password);
+        QCOMPARE(output->text(), Path(proposed));
+        QVERIFY(Page(page)->Indicators(pfOutputFile)->IsOk());
+
+        // A name already there is never replaced, and a missing input proposes nothing.
+        output->setText(Path(QStringLiteral("eigen.pdf")));
+        MoveFocus(input);
+        MoveFocus(password);
+        QCOMPARE(output->text(), Path(QStringLiteral("eigen.pdf")));
+        output->clear();
+        input->setText(Path(QStringLiteral("fehlt.pdf")));
+        MoveFocus(input);
+        MoveFocus(password);
+        QVERIFY(output->text().isEmpty());
+    }
+
+    // Encrypting and decrypting through both pages gives the original back;
+    // each run reports success in its own words.
+    void encryptThenDecryptGivesTheOriginalBack() {
+        const QByteArray original = SampleBytes(1000);
+        const QString plain = Path(QStringLiteral("Bericht.pdf"));
+        const QString crypted = Path(QStringLiteral("Bericht-Crypted.pdf"));
+        const QString decrypted = Path(QStringLiteral("Bericht-Crypted-Decrypted.pdf"));
+        WriteFile(plain, original);
+
+        TFilePage* crypt = form->TabItemCrypt;
+        crypt->Edit(pfInputFile)->setText(plain);
+        crypt->Edit(pfPassword)->setText(QStringLiteral("Geheimnis1"));
+        crypt->Edit(pfOutputFile)->setText(crypted);
+        QVERIFY(crypt->Command()->isEnabled());
+        crypt->Command()->trigger();
+        QCOMPARE(dialogs->Errors, QStringList());
+        QCOMPARE(ReadFile(crypted).size(), original.size() + 8);
+
+        TFilePage* decrypt = form->TabItemDecrypt;
+        decrypt->Edit(pfInputFile)->setText(crypted);
+        decrypt->Edit(pfPassword)->setText(QStringLiteral("Geheimnis1"));
+        decrypt->Edit(pfOutputFile)->setText(decrypted);
+        QVERIFY(decrypt->Command()->isEnabled());
+        QVERIFY(form->ButtonOK->isEnabled());
+        form->ButtonOK->click();
+        QCOMPARE(dialogs->Errors, QStringList());
+        QCOMPARE(ReadFile(decrypted), original);
+
+        QCOMPARE(dialogs->Notices,
+                 QStringList({QStringLiteral("Datei %1 ist erfolgreich verschlüsselt!\r\n\r\n"
+                                             "Verschlüsselte-Datei %2 ist erfolgreich erstellt!")
+                                  .arg(plain, crypted),
+                              QStringLiteral("Datei %1 ist erfolgreich entschlüsselt!\r\n\r\n"
+                                             "Entschlüsselte-Datei %2 ist erfolgreich erstellt!")
+                                  .arg(crypted, decrypted)}));
+        // The fields keep their texts after a run.
+        QCOMPARE(decrypt->Edit(pfOutputFile)->text(), decrypted);
+    }
+
+    void theCommandAlignsTheOutputExtension_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("other extension") << "Ziel.txt"
+                                         << "Ziel.pdf";
+        QTest::newRow("upper-cased alike") << "Ziel.PDF"
+                                           << "Ziel.PDF";
+        QTest::newRow("none") << "Ziel"
+                              << "Ziel.pdf";
+    }
+
+    void theCommandAlignsTheOutputExtension() {
+        QFETCH(QString, output);
+        QFETCH(QString, written);
+        const QString plain = Path(QStringLiteral("Bericht.pdf"));
+        WriteFile(plain, SampleBytes(40));
+        TFilePage* crypt = form->TabItemCrypt;
+        crypt->Edit(pfInputFile)->setText(plain);
+        crypt->Edit(pfOutputFile)->setText(Path(output));
+        crypt->Command()->trigger();
+        QCOMPARE(crypt->Edit(pfOutputFile)->text(), Path(written));
+        QVERIFY(QFileInfo::exists(Path(written)));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(dialogs->Notices.size(), 1);
+    }
+
+    // The checks trim, the operation does not: blanks around an existing file
+    // pass the check, and the operation then finds no such file.
+    void blanksAroundThePathReachTheOperation() {
+        const QString plain = Path(QStringLiteral("Bericht.pdf"));
+        WriteFile(plain, SampleBytes(40));
+        TFilePage* crypt = form->TabItemCrypt;
+        const QString blanked = QLatin1Char(' ') + plain + QLatin1Char(' ');
+        crypt->Edit(pfInputFile)->setText(blanked);
+        crypt->Edit(pfOutputFile)->setText(Path(QStringLiteral("Ziel.pdf")));
+        QVERIFY(crypt->Indicators(pfInputFile)->IsOk());
+        crypt->Command()->trigger();
+        QCOMPARE(dialogs->Errors,
+                 QStringList({QStringLiteral("Datei %1 existiert nicht!").arg(blanked)}));
+        QVERIFY(dialogs->Notices.isEmpty());
+        QVERIFY(!QFileInfo::exists(Path(QStringLiteral("Ziel.pdf"))));
+    }
+
+    void anExistingTargetIsReplacedOnlyAfterJa_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("Ja") << true;
+        QTest::newRow("Nein") << false;
+    }
+
+    void anExistingTargetIsReplacedOnlyAfterJa() {
+        QFETCH(bool, answer);
+        const QString plain = Path(QStringLiteral("Bericht.pdf"));
+        const QString target = Path(QStringLiteral("Ziel.pdf"));
+        WriteFile(plain, SampleBytes(100));
+        WriteFile(target, "alt");
+        dialogs->Answer = answer;
+        TFilePage* crypt = form->TabItemCrypt;
+        crypt->Edit(pfInputFile)->setText(plain);
+        crypt->Edit(pfOutputFile)->setText(target);
+        crypt->Command()->trigger();
+        QCOMPARE(dialogs->Questions.size(), 1);
+        QCOMPARE(ReadFile(target).size(), answer ? 108 : 3);
+        QCOMPARE(dialogs->Notices.size(), answer ? 1 : 0);
+    }
+
+    void droppingFilesOntoTheInput_data() { pages_data(); }
+    void droppingFilesOntoTheInput() {
+        QFETCH(int, page);
+        ShowPage(page);
+        const QString first = Path(QStringLiteral("eins.pdf"));
+        const QString second = Path(QStringLiteral("zwei.pdf"));
+        WriteFile(first, "1");
+        WriteFile(second, "2");
+        TButtonEdit* input = Page(page)->Edit(pfInputFile);
+        input->setText(QStringLiteral("vorher"));
+        MoveFocus(Page(page)->Edit(pfPassword));
+        bool accepted = false;
+        Qt::DropAction action = Qt::IgnoreAction;
+
+        QMimeData two;
+        two.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+        SendDrag(input, &two, QEvent::DragEnter, accepted, action);
+        QVERIFY(!accepted);
+        SendDrag(input, &two, QEvent::Drop, accepted, action);
+        QVERIFY(!accepted);
+        QCOMPARE(input->text(), QStringLiteral("vorher"));
+
+        QMimeData one;
+        one.setUrls({QUrl::fromLocalFile(first)});
+        SendDrag(input, &one, QEvent::DragEnter, accepted, action);
+        QVERIFY(accepted);
+        QCOMPARE(action, Qt::CopyAction);
+        SendDrag(input, &one, QEvent::Drop, accepted, action);
+        QVERIFY(accepted);
+        QCOMPARE(input->text(), first);
+        QCOMPARE(input->selectedText(), first);
+        QVERIFY(Page(page)->Indicators(pfInputFile)->IsOk());
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), input);
+
+        // Plain text is the edit's own matter: it takes it in.
+        QMimeData text;
+        text.setText(QStringLiteral("Text"));
+        input->clear();
+        SendDrag(input, &text, QEvent::DragEnter, accepted, action);
+        QVERIFY(accepted);
+        SendDrag(input, &text, QEvent::Drop, accepted, action);
+        QCOMPARE(input->text(), QStringLiteral("Text"));
+    }
+
+    void theChoosersFillTheFields_data() { pages_data(); }
+    void theChoosersFillTheFields() {
+        QFETCH(int, page);
+        ShowPage(page);
+        TFilePage* filePage = Page(page);
+        TButtonEdit* input = filePage->Edit(pfInputFile);
+        TButtonEdit* output = filePage->Edit(pfOutputFile);
+        const QString chosen = Path(QStringLiteral("Bericht.pdf"));
+        WriteFile(chosen, "x");
+
+        // Cancelled: nothing changes.
+        QTest::mouseClick(input->Button(), Qt::LeftButton);
+        QCOMPARE(chooser->ExistingCalls, 1);
+        QVERIFY(input->text().isEmpty());
+        QVERIFY(output->text().isEmpty());
+
+        chooser->Existing = chosen;
+        QTest::mouseClick(input->Button(), Qt::LeftButton);
+        QCOMPARE(input->text(), chosen);
+        QCOMPARE(input->selectedText(), chosen);
+        QCOMPARE(output->text(), Path(page == 0 ? QStringLiteral("Bericht-Crypted.pdf")
+                                                : QStringLiteral("Bericht-Decrypted.pdf")));
+
+        // A new name for the output: the chooser need not find it.
+        chooser->Target = Path(QStringLiteral("neu.dat"));
+        QTest::mouseClick(output->Button(), Qt::LeftButton);
+        QCOMPARE(chooser->TargetCalls, 1);
+        QCOMPARE(output->text(), Path(QStringLiteral("neu.dat")));
+        QCOMPARE(output->selectedText(), Path(QStringLiteral("neu.dat")));
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), output);
+
+        // An output name already there stays when the input is chosen again.
+        QTest::mouseClick(input->Button(), Qt::LeftButton);
+        QCOMPARE(output->text(), Path(QStringLiteral("neu.dat")));
+    }
+
+    // The real dialogs: the input must exist; the output may be a new name and
+    // is not confirmed there, since the operation asks before replacing.
+    void thePlatformDialogsAreSetUpForTheirField() {
+        const auto open = MakeExistingFileDialog(form.get());
+        QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(open->fileMode(), QFileDialog::ExistingFile);
+        const auto save = MakeTargetFileDialog(form.get());
+        QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(save->fileMode(), QFileDialog::AnyFile);
+        QVERIFY(save->testOption(QFileDialog::DontConfirmOverwrite));
+        QCOMPARE(save->parentWidget(), form.get());
+    }
+};
+
+QTEST_MAIN(FilePagesTest)
+#include "file_pages_test.moc"

@@ -1,0 +1,460 @@
+#include "gui/ButtonEdit.h"
+#include "gui/FilePage.h"
+#include "gui/ImageButton.h"
+#include "gui/IndicatorPair.h"
+#include "gui/MainFrmForm.h"
+#include "gui/PasswdGenFrm.h"
+#include "gui/Resources.h"
+#include "gui/TabControl.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+QImage Picture(const char* name) {
+    QPixmap bitmap;
+    AssignResBitmap(bitmap, QString::fromLatin1(name));
+    return bitmap.toImage();
+}
+
+bool IsSixUpperOrDigits(const QString& password) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Z0-9]{6}$"));
+    return pattern.match(password).hasMatch();
+}
+
+// Accepts every non-empty text, in place of the file checks.
+TFieldCheck AcceptNonEmpty(const QString& text) {
+    return {!text.isEmpty(), QString()};
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TMainFrmForm> form;
+
+    TButtonEdit* Edit(TFilePage* page, TPageField field) { return page->Edit(field); }
+
+    void ClickTab(int index) {
+        QTabBar* bar = form->TabControlMain->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QTest::qWait(20); // the deferred focus change runs from the event loop
+    }
+
+    void Hover(QWidget* control, bool enter) {
+        if (enter) {
+            QEnterEvent event(QPointF(2, 2), QPointF(2, 2), control->mapToGlobal(QPointF(2, 2)));
+            QCoreApplication::sendEvent(control, &event);
+        } else {
+            QEvent event(QEvent::Leave);
+            QCoreApplication::sendEvent(control, &event);
+        }
+    }
+
+private slots:
+    void init() {
+        form = std::make_unique<TMainFrmForm>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::qWait(20);
+    }
+
+    void cleanup() { form.reset(); }
+
+    void startsOnTheDecryptPage() {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Datei verschlüsseln und entschlüsseln"));
+        QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemDecrypt);
+        QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemDecrypt, pfInputFile));
+        QCOMPARE(form->ButtonOK->text(), QStringLiteral("Entschlüsseln"));
+        QCOMPARE(form->ButtonOK->Image()->pixmap().toImage(), Picture("DECRYPT_24"));
+        QVERIFY(!form->ButtonOK->isEnabled());
+        QVERIFY(!form->ButtonClipboard->isVisible());
+        QVERIFY(form->LabelHint->text().isEmpty());
+        QVERIFY(form->LabelStatus->text().isEmpty());
+
+        // Every field shows its error picture, except the preset encrypt password.
+        const QString password = Edit(form->TabItemCrypt, pfPassword)->text();
+        QVERIFY2(IsSixUpperOrDigits(password), qPrintable(password));
+        for (TFilePage* page : {form->TabItemCrypt, form->TabItemDecrypt}) {
+            for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
+                const bool ok = page == form->TabItemCrypt && field == pfPassword;
+                TIndicatorPair* pair = page->Indicators(field);
+                QCOMPARE(pair->IsOk(), ok);
+                QCOMPARE(pair->ImageOK()->isVisibleTo(page), ok);
+                QCOMPARE(pair->ImageError()->isVisibleTo(page), !ok);
+                QCOMPARE(pair->ImageOK()->pixmap().toImage(), Picture("CHECKED_24"));
+                QCOMPARE(pair->ImageError()->pixmap().toImage(), Picture("WARNING_24"));
+            }
+        }
+        QVERIFY(Edit(form->TabItemDecrypt, pfPassword)->echoMode() == QLineEdit::Password);
+        QVERIFY(Edit(form->TabItemCrypt, pfPassword)->echoMode() == QLineEdit::Normal);
+        QVERIFY(form->FActiveCryptControl.isNull());
+    }
+
+    void theWindowHasAFixedSize() {
+        QCOMPARE(form->size(), QSize(680, 440));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QVERIFY(!form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    }
+
+    void theEncryptPageCarriesItsCommandAndClipboardButton() {
+        ClickTab(0);
+        QCOMPARE(form->ButtonOK->text(), QStringLiteral("Verschlüsseln"));
+        QCOMPARE(form->ButtonOK->Image()->pixmap().toImage(), Picture("CRYPT_24"));
+        QVERIFY(form->ButtonClipboard->isVisible());
+        QVERIFY(form->ButtonClipboard->isEnabled());
+        ClickTab(1);
+        QVERIFY(!form->ButtonClipboard->isVisible());
+        QCOMPARE(form->ButtonOK->Image()->pixmap().toImage(), Picture("DECRYPT_24"));
+    }
+
+    void eachPageGetsItsFocusBackWithTheTextSelected() {
+        TButtonEdit* decryptPassword = Edit(form->TabItemDecrypt, pfPassword);
+        QTest::mouseClick(decryptPassword, Qt::LeftButton);
+        QTest::keyClicks(decryptPassword, QStringLiteral("geheim1"));
+        QCOMPARE(QApplication::focusWidget(), decryptPassword);
+
+        // First visit of the encrypt page: its input field, nothing selected.
+        ClickTab(0);
+        TButtonEdit* cryptInput = Edit(form->TabItemCrypt, pfInputFile);
+        QCOMPARE(QApplication::focusWidget(), cryptInput);
+        QCOMPARE(form->FActiveCryptControl.data(), cryptInput);
+        QTest::keyClicks(cryptInput, QStringLiteral("/tmp/a"));
+        TButtonEdit* cryptOutput = Edit(form->TabItemCrypt, pfOutputFile);
+        QTest::mouseClick(cryptOutput, Qt::LeftButton);
+        QTest::keyClicks(cryptOutput, QStringLiteral("/tmp/b"));
+
+        // Back on the decrypt page: the password field, its text all selected.
+        ClickTab(1);
+        QCOMPARE(QApplication::focusWidget(), decryptPassword);
+        QCOMPARE(decryptPassword->selectedText(), QStringLiteral("geheim1"));
+        QCOMPARE(form->FActiveDecryptControl.data(), decryptPassword);
+
+        // And the encrypt page remembers its output field.
+        ClickTab(0);
+        QCOMPARE(QApplication::focusWidget(), cryptOutput);
+        QCOMPARE(cryptOutput->selectedText(), QStringLiteral("/tmp/b"));
+    }
+
+    void controlTabSwitchesPagesFromTheKeyboard() {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::qWait(20);
+        QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemCrypt);
+        QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemCrypt, pfInputFile));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::qWait(20);
+        QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemDecrypt);
+        QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemDecrypt, pfInputFile));
+
+        // Also from a button below the pages, after a run for instance.
+        form->ButtonCancel->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->ButtonCancel, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::qWait(20);
+        QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemCrypt);
+        QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemCrypt, pfInputFile));
+        form->ButtonCancel->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->ButtonCancel, Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::qWait(20);
+        QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemDecrypt);
+    }
+
+    void buttonsAreNotRemembered() {
+        ClickTab(0);
+        form->ButtonNeu->setFocus(Qt::TabFocusReason);
+        QCOMPARE(form->FActiveCryptControl.data(), Edit(form->TabItemCrypt, pfInputFile));
+    }
+
+    void returnMovesThroughTheFields_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("encrypt") << 0;
+        QTest::newRow("decrypt") << 1;
+    }
+
+    void returnMovesThroughTheFields() {
+        QFETCH(int, page);
+        ClickTab(page);
+        auto* filePage = static_cast<TFilePage*>(form->TabControlMain->widget(page));
+        QCOMPARE(QApplication::focusWidget(), Edit(filePage, pfInputFile));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), Edit(filePage, pfPassword));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), Edit(filePage, pfOutputFile));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form->ButtonOK->isEnabled()
+                                                  ? static_cast<QWidget*>(form->ButtonOK)
+                                                  : form->ButtonCancel);
+    }
+
+    void hintsShowInTooltipAndStatusBar_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("clipboard") << "ButtonClipboard"
+                                   << "Kopieren"
+                                   << "Kennwort in die Zwischenablage kopieren.";
+        QTest::newRow("neu") << "ButtonNeu"
+                             << "Neue angaben"
+                             << "Neue angaben";
+        QTest::newRow("schliessen") << "ButtonCancel"
+                                    << "Programm schliessen"
+                                    << "Programm schliessen";
+        QTest::newRow("crypt input") << "ButtonCryptInputFile"
+                                     << "Datei holen"
+                                     << "Datei zum Verschlüsseln auswählen.";
+        QTest::newRow("crypt password") << "ButtonCryptPassword"
+                                        << "Kennwort generieren"
+                                        << "Kennwort generieren";
+        QTest::newRow("crypt output") << "ButtonCryptOutputFile"
+                                      << "Speichern unter"
+                                      << "Verschlüsselte Datei unter einem neuen Namen speichern.";
+        QTest::newRow("decrypt input") << "ButtonDecryptInputFile"
+                                       << "Datei holen"
+                                       << "Datei zum Entschlüsseln auswählen.";
+        QTest::newRow("decrypt password") << "ButtonDecryptPassword"
+                                          << "Kennwort anzeigen"
+                                          << "Kennwort anzeigen";
+        QTest::newRow("decrypt output")
+            << "ButtonDecryptOutputFile"
+            << "Speichern unter"
+            << "Entschlüsselte Datei unter einem neuen Namen speichern.";
+    }
+
+    void hintsShowInTooltipAndStatusBar() {
+        QFETCH(QString, control);
+        QFETCH(QString, tooltip);
+        QFETCH(QString, status);
+        ClickTab(control.contains(QStringLiteral("Decrypt")) ? 1 : 0);
+        auto* widget = form->findChild<QWidget*>(control);
+        QVERIFY(widget != nullptr);
+        QCOMPARE(widget->toolTip(), tooltip);
+
+        form->LabelStatus->setText(QStringLiteral("Datei \"x\" existiert nicht!"));
+        form->LabelStatus->setVisible(true);
+        Hover(widget, true);
+        QCOMPARE(form->LabelHint->text(), status);
+        QVERIFY(form->LabelStatus->isHidden());
+        Hover(widget, false);
+        QVERIFY(form->LabelHint->text().isEmpty());
+        QVERIFY(!form->LabelStatus->isHidden());
+        QCOMPARE(form->LabelStatus->text(), QStringLiteral("Datei \"x\" existiert nicht!"));
+    }
+
+    void neuOnTheEncryptPageRenewsThePasswordAndBlanksTheClipboard() {
+        ClickTab(0);
+        TFilePage* page = form->TabItemCrypt;
+        page->SetFieldCheck(pfInputFile, AcceptNonEmpty);
+        page->SetFieldCheck(pfOutputFile, AcceptNonEmpty);
+        Edit(page, pfInputFile)->setText(QStringLiteral("/tmp/in"));
+        Edit(page, pfPassword)->setText(QStringLiteral("abc"));
+        Edit(page, pfOutputFile)->setText(QStringLiteral("/tmp/out"));
+        QWidget* focused = QApplication::focusWidget();
+        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+
+        form->ButtonNeu->click();
+        QVERIFY(Edit(page, pfInputFile)->text().isEmpty());
+        QVERIFY(Edit(page, pfOutputFile)->text().isEmpty());
+        QVERIFY(IsSixUpperOrDigits(Edit(page, pfPassword)->text()));
+        QVERIFY(page->Indicators(pfPassword)->IsOk());
+        QVERIFY(!page->Indicators(pfInputFile)->IsOk());
+        QVERIFY(!page->Indicators(pfOutputFile)->IsOk());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" "));
+        QCOMPARE(QApplication::focusWidget(), focused);
+    }
+
+    void theGeneratorButtonOpensTheDialogAndTakesOverOnlyAnAcceptedPassword_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("Übernehmen") << true;
+        QTest::newRow("Abbrechen") << false;
+    }
+
+    void theGeneratorButtonOpensTheDialogAndTakesOverOnlyAnAcceptedPassword() {
+        QFETCH(bool, accept);
+        ClickTab(0);
+        TButtonEdit* password = Edit(form->TabItemCrypt, pfPassword);
+        const QString before = password->text();
+        QString caption;
+        QString incoming;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<TPasswdGenFrm*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            caption = dialog->windowTitle();
+            incoming = dialog->EditKennwort->text();
+            dialog->EditKennwort->setText(QStringLiteral("Neu-Kennwort1"));
+            (accept ? dialog->ButtonOK : dialog->ButtonCancel)->click();
+        });
+        QTest::mouseClick(password->Button(), Qt::LeftButton);
+        QCOMPARE(caption, QStringLiteral("Neues Kennwort generieren"));
+        QCOMPARE(incoming, before);
+        QCOMPARE(password->text(), accept ? QStringLiteral("Neu-Kennwort1") : before);
+    }
+
+    void neuOnTheDecryptPageLeavesTheClipboardAlone() {
+        TFilePage* page = form->TabItemDecrypt;
+        for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
+            Edit(page, field)->setText(QStringLiteral("geheim123"));
+        }
+        QVERIFY(page->Indicators(pfPassword)->IsOk());
+        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+
+        form->ButtonNeu->click();
+        for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
+            QVERIFY(Edit(page, field)->text().isEmpty());
+            QVERIFY(!page->Indicators(field)->IsOk());
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
+    }
+
+    void commandsFollowTheirConditionsAtOnce_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("encrypt") << 0;
+        QTest::newRow("decrypt") << 1;
+    }
+
+    void commandsFollowTheirConditionsAtOnce() {
+        QFETCH(int, page);
+        ClickTab(page);
+        auto* filePage = static_cast<TFilePage*>(form->TabControlMain->widget(page));
+        filePage->SetFieldCheck(pfInputFile, AcceptNonEmpty);
+        filePage->SetFieldCheck(pfOutputFile, AcceptNonEmpty);
+        Edit(filePage, pfInputFile)->setText(QStringLiteral("/tmp/in"));
+        Edit(filePage, pfOutputFile)->setText(QStringLiteral("/tmp/out"));
+        Edit(filePage, pfPassword)->setText(QStringLiteral("kurz"));
+        QVERIFY(!form->ButtonOK->isEnabled());
+        Edit(filePage, pfPassword)->setText(QStringLiteral("langgenug"));
+        QVERIFY(form->ButtonOK->isEnabled());
+        QVERIFY(filePage->Command()->isEnabled());
+        Edit(filePage, pfOutputFile)->clear();
+        QVERIFY(!form->ButtonOK->isEnabled());
+        // Six blanks are no password.
+        Edit(filePage, pfOutputFile)->setText(QStringLiteral("/tmp/out"));
+        Edit(filePage, pfPassword)->setText(QStringLiteral("      "));
+        QVERIFY(!form->ButtonOK->isEnabled());
+    }
+
+    void theClipboardCommandFollowsThePassword() {
+        ClickTab(0);
+        TButtonEdit* password = Edit(form->TabItemCrypt, pfPassword);
+        password->setText(QStringLiteral("abcd "));
+        QVERIFY(!form->ButtonClipboard->isEnabled());
+        QCOMPARE(form->LabelStatus->text(),
+                 QStringLiteral("Das Kennwort muss mindestens 6 Zeichen haben."));
+        password->setText(QStringLiteral(" abc def "));
+        QVERIFY(form->ButtonClipboard->isEnabled());
+        QVERIFY(form->LabelStatus->text().isEmpty());
+        form->ButtonClipboard->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" abc def "));
+    }
+
+    void theDecryptPasswordCheckShowsNoStatusText() {
+        form->LabelStatus->setText(QStringLiteral("vorher"));
+        Edit(form->TabItemDecrypt, pfPassword)->setText(QStringLiteral("abcde"));
+        QVERIFY(!form->TabItemDecrypt->Indicators(pfPassword)->IsOk());
+        QCOMPARE(form->LabelStatus->text(), QStringLiteral("vorher"));
+    }
+
+    void theRevealButtonShowsThePasswordOnlyWhileHeld() {
+        TButtonEdit* password = Edit(form->TabItemDecrypt, pfPassword);
+        password->setText(QStringLiteral("geheim1"));
+        QTest::mousePress(password->Button(), Qt::LeftButton);
+        QCOMPARE(password->echoMode(), QLineEdit::Normal);
+        QTest::mouseRelease(password->Button(), Qt::LeftButton);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QVERIFY(password->Button()->focusPolicy() == Qt::NoFocus);
+        QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemDecrypt, pfInputFile));
+    }
+
+    void closingFollowsPointerAndFocusOnSchliessen() {
+        QVERIFY(!form->FClosing);
+        Hover(form->ButtonCancel, true);
+        QVERIFY(form->FClosing);
+        Hover(form->ButtonCancel, false);
+        QVERIFY(!form->FClosing);
+        form->ButtonCancel->setFocus(Qt::TabFocusReason);
+        QVERIFY(form->FClosing);
+        form->ButtonNeu->setFocus(Qt::TabFocusReason);
+        QVERIFY(!form->FClosing);
+    }
+
+    void anErrorInAHandlerIsShownAndTheProgramGoesOn() {
+        QString title;
+        QString text;
+        QTimer::singleShot(0, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                box->accept();
+            }
+        });
+        form->TabItemDecrypt->SetFieldCheck(pfInputFile, [](const QString& text) -> TFieldCheck {
+            if (text == QStringLiteral("kaputt")) {
+                throw std::runtime_error("TSimpleCodec.Init - No password.");
+            }
+            return {false, std::nullopt};
+        });
+        Edit(form->TabItemDecrypt, pfInputFile)->setText(QStringLiteral("kaputt"));
+        QCOMPARE(title, QStringLiteral("Fehler"));
+        QCOMPARE(text, QStringLiteral("TSimpleCodec.Init - No password."));
+        QCOMPARE(Edit(form->TabItemDecrypt, pfInputFile)->text(), QStringLiteral("kaputt"));
+        QVERIFY(form->isVisible());
+    }
+
+    void noTextIsClipped() {
+        for (int page : {0, 1}) {
+            ClickTab(page);
+            form->LabelHint->setText(QStringLiteral("Verschlüsselte Datei unter einem neuen Namen "
+                                                    "speichern."));
+            QTest::qWait(0); // the status bar lays its labels out
+            const auto widgets = form->findChildren<QWidget*>();
+            for (QWidget* widget : widgets) {
+                if (!widget->isVisible()) {
+                    continue;
+                }
+                const QString name = widget->objectName();
+                const QSize hint = widget->sizeHint();
+                if (auto* tool = qobject_cast<QToolButton*>(widget)) {
+                    // The embedded buttons are small by design: only their text must fit.
+                    const QFontMetrics metrics = tool->fontMetrics();
+                    QVERIFY2(metrics.horizontalAdvance(tool->text()) <= tool->width() &&
+                                 metrics.height() <= tool->height(),
+                             qPrintable(name));
+                } else if (qobject_cast<QLabel*>(widget) != nullptr ||
+                           qobject_cast<QAbstractButton*>(widget) != nullptr) {
+                    QVERIFY2(hint.width() <= widget->width() && hint.height() <= widget->height(),
+                             qPrintable(name + QStringLiteral(" needs ") +
+                                        QString::number(hint.width()) + 'x' +
+                                        QString::number(hint.height())));
+                } else if (qobject_cast<QLineEdit*>(widget) != nullptr) {
+                    QVERIFY2(hint.height() <= widget->height(), qPrintable(name));
+                }
+                // Everything lies inside its parent.
+                if (widget->parentWidget() != nullptr && !widget->isWindow()) {
+                    QVERIFY2(widget->parentWidget()->rect().contains(widget->geometry()),
+                             qPrintable(name));
+                }
+            }
+            QTabBar* bar = form->TabControlMain->tabBar();
+            for (int tab = 0; tab < bar->count(); ++tab) {
+                QVERIFY(bar->tabRect(tab).width() >=
+                        bar->fontMetrics().horizontalAdvance(bar->tabText(tab)));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,134 @@
+#include "gui/QtMessageDialogs.h"
+#include "operations/FileOperations.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+// Looks at the modal message box that a call opens and closes it.
+class MessageDialogsTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct Seen {
+        QString Title;
+        QString Text;
+        QStringList Buttons;
+        QString DefaultButton;
+    };
+
+    // Runs Call; while its box is open, records it and presses the button
+    // worded Press (or the default button with Return when Press is empty).
+    static Seen Observe(const std::function<void()>& call, const QString& press) {
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            seen.Title = box->windowTitle();
+            seen.Text = box->text();
+            for (QAbstractButton* button : box->buttons()) {
+                seen.Buttons << button->text();
+            }
+            seen.Buttons.sort();
+            if (box->defaultButton() != nullptr) {
+                seen.DefaultButton = box->defaultButton()->text();
+            }
+            if (press.isEmpty()) {
+                QTest::keyClick(box, Qt::Key_Return);
+                return;
+            }
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == press) {
+                    button->click();
+                }
+            }
+        });
+        call();
+        return seen;
+    }
+
+private slots:
+    void errorBox() {
+        QtMessageDialogs dialogs;
+        Seen seen = Observe([&] { dialogs.ShowError(u"Datei  a b  existiert nicht!"); }, "OK");
+        QCOMPARE(seen.Title, QString("Fehler"));
+        QCOMPARE(seen.Text, QString("Datei  a b  existiert nicht!"));
+        QCOMPARE(seen.Buttons, QStringList{"OK"});
+    }
+
+    void confirmationDefaultsToNein() {
+        QtMessageDialogs dialogs;
+        bool answer = true;
+        Seen seen = Observe(
+            [&] {
+                answer = dialogs.Confirm(
+                    u"Datei x ist bereits vorhanden!\r\n\r\nDatei im Ziel ersetzen?");
+            },
+            QString());
+        QCOMPARE(seen.Title, QString("Bestätigen"));
+        QCOMPARE(seen.Text, QString("Datei x ist bereits vorhanden!\n\nDatei im Ziel ersetzen?"));
+        QCOMPARE(seen.Buttons, (QStringList{"Ja", "Nein"}));
+        QCOMPARE(seen.DefaultButton, QString("Nein"));
+        QVERIFY(!answer);
+    }
+
+    void confirmationAnswers() {
+        QtMessageDialogs dialogs;
+        for (const QString& press : {QString("Ja"), QString("Nein")}) {
+            bool answer = press != "Ja";
+            Observe([&] { answer = dialogs.Confirm(u"?"); }, press);
+            QCOMPARE(answer, press == "Ja");
+        }
+    }
+
+    // The operations ask through the message boxes: "Nein" keeps the
+    // target, "Ja" replaces it.
+    void operationAsksBeforeReplacing() {
+        QTemporaryDir folder;
+        const QString plain = folder.filePath("plain");
+        const QString target = folder.filePath("target");
+        auto write = [](const QString& name, const QByteArray& content) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        };
+        auto read = [](const QString& name) {
+            QFile file(name);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        write(plain, "Hallo");
+        write(target, "old");
+        QtMessageDialogs dialogs;
+        for (const QString& press : {QString("Nein"), QString("Ja")}) {
+            bool done = false;
+            Seen seen = Observe(
+                [&] {
+                    done = EncryptFile(plain.toStdU16String(), target.toStdU16String(), u"Geheim",
+                                       dialogs);
+                },
+                press);
+            QCOMPARE(seen.Title, QString("Bestätigen"));
+            QCOMPARE(seen.Text,
+                     "Datei " + target + " ist bereits vorhanden!\n\nDatei im Ziel ersetzen?");
+            QCOMPARE(done, press == "Ja");
+            QCOMPARE(read(target).size(), press == "Ja" ? 5 + 8 : 3);
+        }
+    }
+
+    void informationBox() {
+        QtMessageDialogs dialogs;
+        Seen seen = Observe([&] { dialogs.ShowInformation(u"fertig"); }, "OK");
+        QCOMPARE(seen.Title, QString("Information"));
+        QCOMPARE(seen.Buttons, QStringList{"OK"});
+    }
+};
+
+QTEST_MAIN(MessageDialogsTest)
+#include "message_dialogs_test.moc"

@@ -1,0 +1,269 @@
+#include "gui/ImageButton.h"
+#include "gui/PasswdGenFrm.h"
+#include "gui/Theme.h"
+#include "password/CharClasses.h"
+#include "password/SecurityRating.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+std::unique_ptr<TPasswdGenFrm> OpenDialog(const QString& kennwort) {
+    auto dialog =
+        std::make_unique<TPasswdGenFrm>(nullptr, QStringLiteral("Neues Kennwort generieren"),
+                                        QStringLiteral("Kennwort generieren"), kennwort);
+    dialog->show();
+    return dialog;
+}
+
+int Score(const QString& text) {
+    return CheckSecurity(text.toStdU16String());
+}
+
+} // namespace
+
+class PasswordDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ApplyNeutralTheme(); }
+
+    void opensWithTheIncomingPasswordRated() {
+        auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Neues Kennwort generieren"));
+        QCOMPARE(dialog->LabelTitl->text(), QStringLiteral("Kennwort generieren"));
+        QCOMPARE(dialog->EditKennwort->text(), QStringLiteral("AB12CD"));
+        QCOMPARE(dialog->ProgressBarSecure->value(), 33);
+        QCOMPARE(dialog->LabelSecure->text(), QStringLiteral("Mittelmäßig"));
+        QVERIFY(!dialog->ButtonOK->isEnabled());
+        QVERIFY(dialog->LabelStatus->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), dialog->EditKennwort);
+        QCOMPARE(dialog->SpinBoxLength->value(), 6);
+        QVERIFY(dialog->CheckBoxNumbr->isChecked() && dialog->CheckBoxUpper->isChecked());
+        QVERIFY(!dialog->CheckBoxLower->isChecked() && !dialog->CheckBoxSpeci->isChecked());
+        QVERIFY(!dialog->ButtonNeu->Image()->pixmap().isNull());
+        QVERIFY(!dialog->ButtonOK->Image()->pixmap().isNull());
+        QVERIFY(!dialog->ButtonCancel->Image()->pixmap().isNull());
+    }
+
+    void anEmptyIncomingPasswordLeavesTheRatingAlone() {
+        auto dialog = OpenDialog(QString());
+        QCOMPARE(dialog->ProgressBarSecure->value(), 0);
+        QCOMPARE(dialog->LabelSecure->text(), QStringLiteral("Sehr unsicher"));
+    }
+
+    void acceptsOnlyAPasswordThatDiffersOnceTrimmed_data() {
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("unchanged") << "AB12CD"
+                                   << "AB12CD" << false;
+        QTest::newRow("trailing blanks only") << "AB12CD"
+                                              << "AB12CD  " << false;
+        QTest::newRow("leading blank only") << "AB12CD"
+                                            << " AB12CD" << false;
+        QTest::newRow("tab around") << "AB12CD"
+                                    << "\tAB12CD\t" << false;
+        QTest::newRow("other text keeps blanks") << "AB12CD"
+                                                 << "AB12CE " << true;
+        QTest::newRow("other case") << "AB12CD"
+                                    << "ab12cd" << true;
+        QTest::newRow("cleared") << "AB12CD"
+                                 << "" << true;
+        QTest::newRow("empty stays empty") << ""
+                                           << "" << false;
+        QTest::newRow("blanks for empty") << ""
+                                          << "   " << false;
+        QTest::newRow("incoming with blanks") << " AB12CD"
+                                              << " AB12CD" << true;
+    }
+
+    void acceptsOnlyAPasswordThatDiffersOnceTrimmed() {
+        QFETCH(QString, incoming);
+        QFETCH(QString, typed);
+        QFETCH(bool, enabled);
+        auto dialog = OpenDialog(incoming);
+        dialog->EditKennwort->setText(typed);
+        QCOMPARE(dialog->OKCmd->isEnabled(), enabled);
+        QCOMPARE(dialog->ButtonOK->isEnabled(), enabled);
+        dialog->ButtonOK->click();
+        if (enabled) {
+            QCOMPARE(dialog->result(), TPasswdGenFrm::ResultAccepted);
+            QCOMPARE(dialog->FKennwort, typed);
+            QCOMPARE(dialog->FSecure, Score(typed));
+        } else {
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->FKennwort, incoming);
+        }
+    }
+
+    void generatesFromTheChosenClasses() {
+        auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        std::set<QString> seen;
+        for (int run = 0; run < 20; ++run) {
+            dialog->ButtonNeu->click();
+            const QString password = dialog->EditKennwort->text();
+            QCOMPARE(password.size(), 6);
+            bool digit = false;
+            bool upper = false;
+            std::set<QChar> characters;
+            for (QChar c : password) {
+                digit = digit || InCharClass(ccDigits, c.unicode());
+                upper = upper || InCharClass(ccUpper, c.unicode());
+                QVERIFY(InCharClass(ccDigits, c.unicode()) || InCharClass(ccUpper, c.unicode()));
+                characters.insert(c);
+            }
+            QVERIFY(digit && upper);
+            QCOMPARE(characters.size(), 6U);
+            QCOMPARE(dialog->ProgressBarSecure->value(), Score(password));
+            QCOMPARE(dialog->LabelSecure->text(),
+                     QString::fromStdU16String(GetSecurityText(Score(password))));
+            seen.insert(password);
+        }
+        QVERIFY(seen.size() > 15);
+
+        dialog->SpinBoxLength->setValue(32);
+        dialog->CheckBoxSpeci->setChecked(true);
+        dialog->CheckBoxLower->setChecked(true);
+        dialog->ButtonNeu->click();
+        QCOMPARE(dialog->EditKennwort->text().size(), 32);
+        QCOMPARE(dialog->LabelSecure->text(), QStringLiteral("Sehr sicher"));
+    }
+
+    void generatingWithNoClassEmptiesTheField() {
+        auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        for (QCheckBox* box : {dialog->CheckBoxNumbr, dialog->CheckBoxUpper, dialog->CheckBoxLower,
+                               dialog->CheckBoxSpeci}) {
+            box->setChecked(false);
+        }
+        dialog->ButtonNeu->click();
+        QVERIFY(dialog->EditKennwort->text().isEmpty());
+        QCOMPARE(dialog->ProgressBarSecure->value(), 0);
+        QVERIFY(dialog->LabelSecure->text().isEmpty());
+        QVERIFY(dialog->OKCmd->isEnabled());
+    }
+
+    void cancelGivesResultTwoAndNothing_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Abbrechen") << false;
+        QTest::newRow("Escape") << true;
+    }
+
+    void cancelGivesResultTwoAndNothing() {
+        QFETCH(bool, escape);
+        auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        dialog->EditKennwort->setText(QStringLiteral("anders99"));
+        if (escape) {
+            QTest::keyClick(dialog->EditKennwort, Qt::Key_Escape);
+        } else {
+            dialog->ButtonCancel->click();
+        }
+        QCOMPARE(dialog->result(), TPasswdGenFrm::ResultCancelled);
+        QVERIFY(dialog->FKennwort.isEmpty());
+        QCOMPARE(dialog->FSecure, 0);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    void getPasswordReportsWhatTheDialogEndedWith_data() {
+        QTest::addColumn<int>("ending"); // 0: title bar, 1: Übernehmen, 2: Abbrechen
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("closed through the title bar") << 0 << false << "AB12CD";
+        QTest::newRow("Übernehmen") << 1 << true << "neu12345 ";
+        QTest::newRow("Abbrechen") << 2 << false << "";
+    }
+
+    void getPasswordReportsWhatTheDialogEndedWith() {
+        QFETCH(int, ending);
+        QFETCH(bool, accepted);
+        QFETCH(QString, password);
+        QTimer::singleShot(0, this, [ending] {
+            auto* dialog = qobject_cast<TPasswdGenFrm*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            dialog->EditKennwort->setText(QStringLiteral("neu12345 "));
+            if (ending == 0) {
+                dialog->close();
+            } else if (ending == 1) {
+                dialog->ButtonOK->click();
+            } else {
+                dialog->ButtonCancel->click();
+            }
+        });
+        QString inOut = QStringLiteral("AB12CD");
+        QCOMPARE(GetPassword(QStringLiteral("Neues Kennwort generieren"),
+                             QStringLiteral("Kennwort generieren"), inOut),
+                 accepted);
+        QCOMPARE(inOut, password);
+    }
+
+    void closingThroughTheTitleBarKeepsTheIncomingPassword() {
+        auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        dialog->EditKennwort->setText(QStringLiteral("anders99"));
+        dialog->close();
+        QCOMPARE(dialog->result(), 0);
+        QCOMPARE(dialog->FKennwort, QStringLiteral("AB12CD"));
+        QCOMPARE(dialog->FSecure, 0);
+    }
+
+    void enterMovesOnAndRatesTheTypedPassword() {
+        auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        dialog->EditKennwort->selectAll();
+        QTest::keyClicks(dialog->EditKennwort, QStringLiteral("abc123"));
+        // Typing alone does not rate; committing does.
+        QCOMPARE(dialog->ProgressBarSecure->value(), 33);
+        QTest::keyClick(dialog->EditKennwort, Qt::Key_Return);
+        QCOMPARE(dialog->ProgressBarSecure->value(), Score(QStringLiteral("abc123")));
+        QCOMPARE(QApplication::focusWidget(), dialog->SpinBoxLength);
+        QVERIFY(dialog->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), dialog->CheckBoxNumbr);
+    }
+
+    void noTextIsClipped() {
+        auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        for (const QString& word : {QStringLiteral("Sehr unsicher"), QStringLiteral("Mittelmäßig"),
+                                    QStringLiteral("Sehr sicher")}) {
+            dialog->LabelSecure->setText(word);
+            const auto widgets = dialog->findChildren<QWidget*>();
+            for (QWidget* widget : widgets) {
+                if (!widget->isVisible() ||
+                    qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) != nullptr) {
+                    continue; // the spin box's inner edit is checked with the spin box
+                }
+                const QSize hint = widget->sizeHint();
+                const QString name = widget->objectName();
+                if (qobject_cast<QLabel*>(widget) != nullptr ||
+                    qobject_cast<QAbstractButton*>(widget) != nullptr) {
+                    QVERIFY2(hint.width() <= widget->width() && hint.height() <= widget->height(),
+                             qPrintable(name + QStringLiteral(" needs ") +
+                                        QString::number(hint.width()) + 'x' +
+                                        QString::number(hint.height())));
+                } else if (qobject_cast<QLineEdit*>(widget) != nullptr ||
+                           qobject_cast<QSpinBox*>(widget) != nullptr) {
+                    QVERIFY2(hint.height() <= widget->height(), qPrintable(name));
+                }
+                if (widget->parentWidget() != nullptr && !widget->isWindow()) {
+                    QVERIFY2(widget->parentWidget()->rect().contains(widget->geometry()),
+                             qPrintable(name));
+                }
+            }
+        }
+    }
+};
+
+QTEST_MAIN(PasswordDialogTest)
+#include "password_dialog_test.moc"

@@ -1,0 +1,162 @@
+#include "operations/FileOperations.h"
+
+#include "../cryptography/FormatReference.h"
+#include "RecordingDialogs.h"
+#include "TestFiles.h"
+#include "platform/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+std::string SomeBytes(std::size_t length) {
+    std::string bytes(length, '\0');
+    unsigned state = static_cast<unsigned>(length);
+    for (char& c : bytes) {
+        state = state * 1103515245U + 12345U;
+        c = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+reference::Bytes Utf16Seed(const std::u16string& password) {
+    reference::Bytes seed;
+    for (char16_t unit : password) {
+        seed.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        seed.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return seed;
+}
+
+testing::AssertionResult SameContent(const std::string& actual, const std::string& expected) {
+    if (actual == expected) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "contents differ: " << actual.size() << " bytes instead of " << expected.size();
+}
+
+const std::u16string Password = u"Schlüssel";
+
+TEST(OperationsTest, EncryptAndDecryptRoundTripInTheFormat) {
+    ScratchFolder folder;
+    for (std::size_t length : {0U, 5U, 16U, 33U, 70000U}) {
+        const std::string plain = SomeBytes(length);
+        WriteFile(folder / "plain file", plain);
+        RecordingDialogs dialogs(true);
+        ASSERT_TRUE(
+            EncryptFile(Text(folder / "plain file"), Text(folder / "enc"), Password, dialogs));
+        const std::string encrypted = ReadFile(folder / "enc");
+        EXPECT_EQ(static_cast<std::int64_t>(encrypted.size()), EncryptedLength(length));
+        reference::Bytes decrypted = reference::Decrypt(
+            Utf16Seed(Password), reference::Bytes(encrypted.begin(), encrypted.end()));
+        EXPECT_TRUE(SameContent(std::string(decrypted.begin(), decrypted.end()), plain));
+
+        ASSERT_TRUE(DecryptFile(Text(folder / "back"), Text(folder / "enc"), Password, dialogs));
+        EXPECT_TRUE(SameContent(ReadFile(folder / "back"), plain)) << length;
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"plain file", "enc", "back"}));
+    }
+}
+
+TEST(OperationsTest, ProgressReportsTheBytesTakenIn) {
+    ScratchFolder folder;
+    WriteFile(folder / "plain", SomeBytes(10000));
+    RecordingDialogs dialogs;
+    std::int64_t last = -1;
+    int calls = 0;
+    ASSERT_TRUE(EncryptFile(Text(folder / "plain"), Text(folder / "enc"), Password, dialogs,
+                            [&](std::int64_t done) {
+                                EXPECT_GE(done, last);
+                                last = done;
+                                ++calls;
+                            }));
+    EXPECT_GT(calls, 1);
+    EXPECT_EQ(last, 10000);
+}
+
+// An empty password reaches the codec, whose refusal comes out as an
+// exception; the old target and the folder stay as they were.
+TEST(OperationsTest, EmptyPasswordIsRefusedByTheCodec) {
+    ScratchFolder folder;
+    WriteFile(folder / "plain", "data");
+    WriteFile(folder / "enc", "old target");
+    RecordingDialogs dialogs(true);
+    try {
+        EncryptFile(Text(folder / "plain"), Text(folder / "enc"), u"", dialogs);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_STREQ(error.what(), "TSimpleCodec.Begin_EncryptMemory - Wrong mode.");
+    }
+    try {
+        DecryptFile(Text(folder / "plain"), Text(folder / "enc"), u"", dialogs);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_STREQ(error.what(), "TSimpleCodec.Begin_DecryptMemory - Wrong mode.");
+    }
+    EXPECT_EQ(ReadFile(folder / "enc"), "old target");
+    EXPECT_EQ(ReadFile(folder / "plain"), "data");
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"plain", "enc"}));
+}
+
+// Writes beyond a file size limit fail (EFBIG) as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        FPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &FPrevious);
+        struct rlimit limit = FPrevious;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &FPrevious);
+        std::signal(SIGXFSZ, FPreviousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit FPrevious {};
+    void (*FPreviousHandler)(int) = nullptr;
+};
+
+TEST(OperationsTest, FailingWriteKeepsTheOldTargetAndLeavesNoTemporaryFile) {
+    // Limits that stop the output early, just before its last buffer, and
+    // within its last bytes.
+    const std::size_t length = 300000;
+    for (bool encrypt : {true, false}) {
+        const auto output =
+            static_cast<rlim_t>(encrypt ? EncryptedLength(length) : DecryptedLength(length));
+        for (rlim_t limit : {rlim_t{4096}, rlim_t{262144}, output - 4}) {
+            ScratchFolder folder;
+            const std::string source = SomeBytes(length);
+            const std::string old(1000, 'o');
+            WriteFile(folder / "source", source);
+            WriteFile(folder / "target", old);
+            RecordingDialogs dialogs(true);
+            bool threw = false;
+            {
+                FileSizeLimit limited(limit);
+                try {
+                    if (encrypt) {
+                        EncryptFile(Text(folder / "source"), Text(folder / "target"), Password,
+                                    dialogs);
+                    } else {
+                        DecryptFile(Text(folder / "target"), Text(folder / "source"), Password,
+                                    dialogs);
+                    }
+                } catch (const Exception&) {
+                    threw = true;
+                }
+            }
+            EXPECT_TRUE(threw) << "limit " << limit << (encrypt ? " encrypt" : " decrypt");
+            EXPECT_EQ(ReadFile(folder / "target"), old);
+            EXPECT_EQ(folder.Names(), (std::set<std::string>{"source", "target"}));
+        }
+    }
+}
+
+} // namespace
