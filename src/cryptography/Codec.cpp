@@ -105,10 +105,8 @@ void TCodec::SetIntfCached(bool Value) {
 // ---- password -------------------------------------------------------------
 
 void TCodec::ClearPassword() {
-    if (!FPassword.empty()) {
-        SecureZero(FPassword.data(), FPassword.size() * sizeof(char16_t));
-        FPassword.clear();
-    }
+    Wipe(FPassword);
+    FPassword.clear();
 }
 
 void TCodec::SetPassword(const std::u16string& Value) {

@@ -13,6 +13,7 @@
 #include "gui/TextTrim.h"
 #include "operations/FileOperations.h"
 #include "password/PasswordGenerator.h"
+#include "platform/Wipe.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -51,18 +52,6 @@ QString ControlName(const char* kind, const QString& page, TPageField field,
 std::u16string ToU16(const QString& text) {
     return text.toStdU16String();
 }
-
-// Overwrites a copy of a secret before it is released, on every path.
-class TBurnOnExit {
-public:
-    explicit TBurnOnExit(std::u16string& secret) : FSecret(secret) {}
-    ~TBurnOnExit() { std::fill(FSecret.begin(), FSecret.end(), u'\0'); }
-    TBurnOnExit(const TBurnOnExit&) = delete;
-    TBurnOnExit& operator=(const TBurnOnExit&) = delete;
-
-private:
-    std::u16string& FSecret;
-};
 
 // What dragged data offers the input field: HasFiles when any of its items is
 // a local file, and the file's full path when it is the only item.
@@ -304,9 +293,8 @@ void TFilePage::Reset() {
 
 QString TFilePage::NewPassword() {
     std::u16string password = GenPassword(MinimumPasswordLength, false, true, false, true);
-    QString result = QString::fromStdU16String(password);
-    std::fill(password.begin(), password.end(), u'\0');
-    return result;
+    const TWipeGuard passwordGuard(password);
+    return QString::fromStdU16String(password);
 }
 
 void TFilePage::PasswordToClipboard() {
@@ -497,7 +485,7 @@ void TFilePage::RunCommand() {
     const QString inputFile = TrimControls(Edit(pfInputFile)->text());
     const QString outputFile = TrimControls(Edit(pfOutputFile)->text());
     std::u16string password = ToU16(Edit(pfPassword)->text());
-    const TBurnOnExit burn(password);
+    const TWipeGuard passwordGuard(password);
     if (FDescription.Operation(ToU16(inputFile), ToU16(outputFile), password, Dialogs())) {
         Dialogs().ShowInformation(ToU16(FDescription.SuccessText.arg(inputFile, outputFile)));
     }

@@ -8,6 +8,7 @@
 #include "gui/TextTrim.h"
 #include "password/PasswordGenerator.h"
 #include "password/SecurityRating.h"
+#include "platform/Wipe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,8 +215,8 @@ void TPasswdGenFrm::CreatePassCmdExecute() {
     std::u16string password =
         GenPassword(SpinBoxLength->value(), CheckBoxSpeci->isChecked(), CheckBoxUpper->isChecked(),
                     CheckBoxLower->isChecked(), CheckBoxNumbr->isChecked());
+    const TWipeGuard passwordGuard(password);
     SetKennwortText(QString::fromStdU16String(password));
-    std::fill(password.begin(), password.end(), u'\0');
 }
 
 void TPasswdGenFrm::OKCmdUpdate() {
