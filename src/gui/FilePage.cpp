@@ -8,6 +8,7 @@
 #include "gui/Hint.h"
 #include "gui/IndicatorPair.h"
 #include "gui/PasswdGenFrm.h"
+#include "gui/PlainLabel.h"
 #include "gui/QtMessageDialogs.h"
 #include "gui/TextTrim.h"
 #include "operations/FileOperations.h"
@@ -200,7 +201,7 @@ void TFilePage::BuildField(TPageField field, int top) {
     edit->Button()->setObjectName(ControlName("Button", name, field));
     FEdits[index] = edit;
 
-    auto* label = new QLabel(FDescription.Labels[index], this);
+    QLabel* label = NewPlainLabel(this, FDescription.Labels[index]);
     label->setObjectName(ControlName("Label", name, field));
     label->setGeometry(FieldLeft, top - LabelHeight - LabelGap, FieldWidth, LabelHeight);
     label->setBuddy(edit);
@@ -479,8 +480,10 @@ void TFilePage::RunCommand() {
         Edit(pfOutputFile)->setText(ReplaceExtension(Edit(pfOutputFile)->text(), inputExtension));
     }
 
-    const QString inputFile = Edit(pfInputFile)->text();
-    const QString outputFile = Edit(pfOutputFile)->text();
+    // The names the checks approved, trimmed as they were checked: a path
+    // pasted with a line end or a blank after it names the file it shows.
+    const QString inputFile = TrimControls(Edit(pfInputFile)->text());
+    const QString outputFile = TrimControls(Edit(pfOutputFile)->text());
     std::u16string password = ToU16(Edit(pfPassword)->text());
     const TWipeGuard passwordGuard(password);
     if (FDescription.Operation(ToU16(inputFile), ToU16(outputFile), password, Dialogs())) {
