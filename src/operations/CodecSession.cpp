@@ -1,14 +1,21 @@
 #include "operations/CodecSession.h"
 
+#include "operations/BulkCbcMessage.h"
 #include "operations/CancelToken.h"
+#include "operations/FileOperation.h"
+#include "operations/HelperThread.h"
 #include "operations/OperationTexts.h"
 
+#include "algorithms/BulkBlocks.h"
 #include "cryptography/Codec.h"
 #include "cryptography/CryptographicLibrary.h"
 #include "platform/Exception.h"
+#include "platform/FileStream.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
+#include <optional>
+#include <thread>
 
 namespace {
 // The codec takes lengths as int.
@@ -66,16 +73,118 @@ void TCodecSession::CheckNotAborted() const {
     }
 }
 
+void TCodecSession::ThrowIfCancelled() const {
+    if (FCancel != nullptr && FCancel->IsCancelled()) {
+        throw Exception(ToUtf8(CancelledText()));
+    }
+}
+
+void TCodecSession::Report(std::int64_t done) const {
+    if (FProgress) {
+        FProgress(done);
+    }
+}
+
+void TCodecSession::Transform(TFileDirection direction, TStream& source, TStream& output) {
+    const bool encrypting = direction == TFileDirection::fdEncrypt;
+    ThrowIfCancelled();
+    TStreamPipeline pipeline(source, output, FShape);
+    // Until the first buffer is in, nothing is done yet.
+    TPipelineBuffer& first = pipeline.Next([this] {
+        ThrowIfCancelled();
+        Report(0);
+    });
+    if (first.Last) {
+        TransformInOnePiece(encrypting, first, output);
+    } else {
+        TransformInBulk(encrypting, pipeline, &first, output);
+    }
+}
+
+// A message that fits in one buffer goes the codec's own way, with its rules
+// for messages shorter than a block; nothing has been handed to the pipeline
+// for writing, so this thread is the only writer.
+void TCodecSession::TransformInOnePiece(bool encrypting, const TPipelineBuffer& buffer,
+                                        TStream& output) {
+    const auto length = static_cast<std::int64_t>(buffer.Length);
+    if (encrypting) {
+        BeginEncrypt(output);
+        Encrypt(buffer.Data(), length);
+        EndEncrypt();
+    } else {
+        BeginDecrypt(output);
+        Decrypt(buffer.Data(), length);
+        EndDecrypt();
+    }
+}
+
+void TCodecSession::TransformInBulk(bool encrypting, TStreamPipeline& pipeline,
+                                    TPipelineBuffer* buffer, TStream& output) {
+    std::int64_t done = 0;
+    const auto idle = [this, &done] {
+        ThrowIfCancelled();
+        Report(done);
+    };
+    TSymetricKey* key = FCodec->Key();
+    std::shared_ptr<IBlockCodec> codec;
+    if (key != nullptr) {
+        codec = FLibrary->BlockCipherIntfc(BlockCipherId)->MakeBlockCodec(*key);
+    }
+    auto* cbc = dynamic_cast<IBlockCodecCbc*>(codec.get());
+    // Decryption shares each run with a second core where there is one.
+    std::optional<THelperThread> helper;
+    if (cbc != nullptr && !encrypting && std::thread::hardware_concurrency() > 1) {
+        helper.emplace();
+    }
+    std::optional<TBulkCbcMessage> message;
+    if (cbc != nullptr) {
+        message.emplace(*cbc, encrypting, helper ? &*helper : nullptr);
+    } else {
+        // No key (the codec says why) or no bulk routine: the codec does the
+        // work piece by piece and writes on this thread.
+        encrypting ? BeginEncrypt(output) : BeginDecrypt(output);
+    }
+    for (;;) {
+        if (message) {
+            message->Process(*buffer);
+        } else {
+            const auto length = static_cast<std::int64_t>(buffer->Length);
+            encrypting ? Encrypt(buffer->Data(), length) : Decrypt(buffer->Data(), length);
+            buffer->OutLength = 0;
+        }
+        done += static_cast<std::int64_t>(buffer->Length);
+        const bool last = buffer->Last;
+        pipeline.Emit(*buffer);
+        ThrowIfCancelled();
+        Report(done);
+        if (last) {
+            break;
+        }
+        buffer = &pipeline.Next(idle);
+    }
+    if (!message) {
+        encrypting ? EndEncrypt() : EndDecrypt();
+    }
+    pipeline.Finish(idle);
+    // A cancel request after the last buffer still counts.
+    ThrowIfCancelled();
+}
+
+// Whole files by name: the output file is created (or emptied) here.
 void TCodecSession::EncryptFile(const std::u16string& plainFileName,
                                 const std::u16string& encryptedFileName) {
-    FCodec->EncryptFile(plainFileName, encryptedFileName);
-    CheckNotAborted();
+    TFileStream source(plainFileName, TFileMode::fmOpenRead);
+    TFileStream output(encryptedFileName, TFileMode::fmCreate);
+    Transform(TFileDirection::fdEncrypt, source, output);
+    output.Flush();
 }
 
 void TCodecSession::DecryptFile(const std::u16string& plainFileName,
                                 const std::u16string& encryptedFileName) {
-    FCodec->DecryptFile(plainFileName, encryptedFileName);
-    CheckNotAborted();
+    TFileStream source(encryptedFileName, TFileMode::fmOpenRead);
+    TFileStream output(plainFileName, TFileMode::fmCreate);
+    Transform(TFileDirection::fdDecrypt, source, output);
+    output.Flush();
 }
 
 void TCodecSession::BeginEncrypt(TStream& cipherText) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/StreamPipeline.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +11,7 @@ class TCancelToken;
 class TCodec;
 class TCryptographicLibrary;
 class TStream;
+enum class TFileDirection;
 
 // Called with the number of bytes taken in so far.
 using TProgressCallback = std::function<void(std::int64_t bytesDone)>;
@@ -35,7 +38,19 @@ public:
     // the session's work; none: the work runs to its end.
     void SetCancelToken(const TCancelToken* cancel);
 
-    // Whole files, named plain file first.
+    // A whole message: source from its position to its end, into output.
+    // A second thread reads ahead and writes behind in buffers of a few
+    // mebibytes, whole runs of blocks go to the cipher at once, and
+    // decryption shares each run with a second core. Memory stays the same
+    // whatever the size. Progress counts source bytes taken in and is
+    // reported at least every 0.2 s; a cancel request is answered within
+    // 0.2 s with the cancelled error. Output may keep bytes buffered: the
+    // caller flushes it.
+    void Transform(TFileDirection direction, TStream& source, TStream& output);
+    // The buffers Transform uses; tests make them small.
+    void SetPipelineShape(const TPipelineShape& shape) { FShape = shape; }
+
+    // Whole files, named plain file first, through Transform.
     void EncryptFile(const std::u16string& plainFileName, const std::u16string& encryptedFileName);
     void DecryptFile(const std::u16string& plainFileName, const std::u16string& encryptedFileName);
 
@@ -49,10 +64,16 @@ public:
 
 private:
     void CheckNotAborted() const;
+    void ThrowIfCancelled() const;
+    void Report(std::int64_t done) const;
+    void TransformInOnePiece(bool encrypting, const TPipelineBuffer& buffer, TStream& output);
+    void TransformInBulk(bool encrypting, TStreamPipeline& pipeline, TPipelineBuffer* buffer,
+                         TStream& output);
     void UpdateProgressHandler();
 
     std::unique_ptr<TCryptographicLibrary> FLibrary;
     std::unique_ptr<TCodec> FCodec;
     TProgressCallback FProgress;
     const TCancelToken* FCancel = nullptr;
+    TPipelineShape FShape;
 };
