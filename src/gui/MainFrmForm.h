@@ -5,7 +5,7 @@
 
 class QAction;
 class QLabel;
-class QStatusBar;
+class TStatusLine;
 class TFilePage;
 class TImageButton;
 class TTabControl;
@@ -29,7 +29,7 @@ public:
     TImageButton* ButtonClipboard;
     TImageButton* ButtonOK;
     TImageButton* ButtonCancel;
-    QStatusBar* StatusBar;
+    TStatusLine* StatusBar;
     QLabel* LabelHint;
     QLabel* LabelStatus;
     QLabel* ImageHeader;
