@@ -9,6 +9,7 @@
 #include "gui/IndicatorPair.h"
 #include "gui/OperationRunner.h"
 #include "gui/PasswdGenFrm.h"
+#include "gui/PlainLabel.h"
 #include "gui/QtMessageDialogs.h"
 #include "gui/TextTrim.h"
 #include "operations/FileOperations.h"
@@ -203,7 +204,7 @@ void TFilePage::BuildField(TPageField field, int top) {
     edit->Button()->setObjectName(ControlName("Button", name, field));
     FEdits[index] = edit;
 
-    auto* label = new QLabel(FDescription.Labels[index], this);
+    QLabel* label = NewPlainLabel(this, FDescription.Labels[index]);
     label->setObjectName(ControlName("Label", name, field));
     label->setGeometry(FieldLeft, top - LabelHeight - LabelGap, FieldWidth, LabelHeight);
     label->setBuddy(edit);
@@ -482,11 +483,13 @@ void TFilePage::RunCommand() {
         Edit(pfOutputFile)->setText(ReplaceExtension(Edit(pfOutputFile)->text(), inputExtension));
     }
 
-    const QString inputFile = Edit(pfInputFile)->text();
-    const QString outputFile = Edit(pfOutputFile)->text();
+    // The names the checks approved, trimmed as they were checked: a path
+    // pasted with a line end or a blank after it names the file it shows.
+    const QString inputFile = TrimControls(Edit(pfInputFile)->text());
+    const QString outputFile = TrimControls(Edit(pfOutputFile)->text());
     std::u16string password = ToU16(Edit(pfPassword)->text());
     const TWipeGuard passwordGuard(password);
-    const QFileInfo source(TrimControls(inputFile));
+    const QFileInfo source(inputFile);
     const TRunInfo info{FDescription.Caption, source.fileName(),
                         source.isFile() ? source.size() : -1};
     const std::u16string input = ToU16(inputFile);

@@ -8,6 +8,7 @@
 #include "gui/Hint.h"
 #include "gui/ImageButton.h"
 #include "gui/OperationRunner.h"
+#include "gui/PlainLabel.h"
 #include "gui/ResImage.h"
 #include "gui/TabControl.h"
 #include "gui/Theme.h"
@@ -115,9 +116,9 @@ void TMainFrmForm::BuildControls() {
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setGeometry(2, 410, 676, 28);
-    LabelHint = new QLabel(StatusBar);
+    LabelHint = NewPlainLabel(StatusBar);
     LabelHint->setObjectName(QStringLiteral("LabelHint"));
-    LabelStatus = new QLabel(StatusBar);
+    LabelStatus = NewPlainLabel(StatusBar);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
     StatusBar->addWidget(LabelHint);
     StatusBar->addWidget(LabelStatus);
