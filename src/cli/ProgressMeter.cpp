@@ -14,8 +14,8 @@ double ProgressMeter::SteadySeconds() {
         .count();
 }
 
-std::string ProgressMeter::Line(std::int64_t done, std::int64_t total,
-                                std::optional<double> rate, std::optional<double> secondsLeft) {
+std::string ProgressMeter::Line(std::int64_t done, std::int64_t total, std::optional<double> rate,
+                                std::optional<double> secondsLeft) {
     std::string line;
     if (total >= 0) {
         const std::string percent = std::to_string(PercentDone(done, total));
