@@ -7,20 +7,21 @@
 #include "gui/HandlerGuard.h"
 #include "gui/Hint.h"
 #include "gui/IndicatorPair.h"
+#include "gui/OperationRunner.h"
 #include "gui/PasswdGenFrm.h"
+#include "gui/PasswordClipboard.h"
 #include "gui/PlainLabel.h"
 #include "gui/QtMessageDialogs.h"
+#include "gui/StatusLine.h"
 #include "gui/TextTrim.h"
 #include "operations/FileOperations.h"
 #include "password/PasswordGenerator.h"
 #include "platform/Wipe.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QToolButton>
@@ -75,15 +76,17 @@ TDraggedFiles DraggedFiles(const QMimeData* data) {
 }
 
 bool EncryptFields(const std::u16string& inputFile, const std::u16string& outputFile,
-                   const std::u16string& password, IMessageDialogs& dialogs) {
-    return EncryptFile(inputFile, outputFile, password, dialogs);
+                   const std::u16string& password, IMessageDialogs& dialogs,
+                   const TProgressCallback& progress, const TCancelToken& cancel) {
+    return EncryptFile(inputFile, outputFile, password, dialogs, progress, &cancel);
 }
 
 // Decryption writes the plain file named by the output field from the
 // encrypted file named by the input field.
 bool DecryptFields(const std::u16string& inputFile, const std::u16string& outputFile,
-                   const std::u16string& password, IMessageDialogs& dialogs) {
-    return DecryptFile(outputFile, inputFile, password, dialogs);
+                   const std::u16string& password, IMessageDialogs& dialogs,
+                   const TProgressCallback& progress, const TCancelToken& cancel) {
+    return DecryptFile(outputFile, inputFile, password, dialogs, progress, &cancel);
 }
 
 } // namespace
@@ -99,6 +102,8 @@ TPageDescription CryptPageDescription() {
         QStringLiteral("Datei holen|Datei zum Verschlüsseln auswählen."),
         QStringLiteral("Kennwort generieren"),
         QStringLiteral("Speichern unter|Verschlüsselte Datei unter einem neuen Namen speichern.")};
+    d.ButtonNames = {QStringLiteral("Datei wählen"), QStringLiteral("Kennwort generieren"),
+                     QStringLiteral("Speichern unter")};
     d.PasswordMasked = false;
     d.CommandPicture = QStringLiteral("CRYPT_24");
     d.ShortPasswordText = QStringLiteral("Das Kennwort muss mindestens 6 Zeichen haben.");
@@ -122,6 +127,8 @@ TPageDescription DecryptPageDescription() {
         QStringLiteral("Datei holen|Datei zum Entschlüsseln auswählen."),
         QStringLiteral("Kennwort anzeigen"),
         QStringLiteral("Speichern unter|Entschlüsselte Datei unter einem neuen Namen speichern.")};
+    d.ButtonNames = {QStringLiteral("Datei wählen"), QStringLiteral("Kennwort anzeigen"),
+                     QStringLiteral("Speichern unter")};
     d.PasswordMasked = true;
     d.CommandPicture = QStringLiteral("DECRYPT_24");
     d.PasswordStatus = false;
@@ -162,7 +169,16 @@ TFilePage::TFilePage(TPageDescription description, QWidget* parent)
         FClipboardClearCommand = new QAction(this);
         FClipboardClearCommand->setObjectName(QStringLiteral("ClipboardClearCmd"));
         connect(FClipboardClearCommand, &QAction::triggered, this,
-                GuardedSlot(this, [] { ClipboardClear(); }));
+                GuardedSlot(this, [this] { ClipboardClear(); }));
+        FClipboard = new TPasswordClipboard(this);
+        connect(FClipboard, &TPasswordClipboard::HeldChanged, this,
+                GuardedSlot(this, [this](bool held) {
+                    if (FStatusLine != nullptr) {
+                        FStatusLine->SetNotice(
+                            held ? QStringLiteral("Kennwort für 30 Sekunden in der Zwischenablage.")
+                                 : QString());
+                    }
+                }));
     }
 
     connect(FCommand, &QAction::triggered, this, GuardedSlot(this, [this] { RunCommand(); }));
@@ -207,8 +223,21 @@ void TFilePage::BuildField(TPageField field, int top) {
     label->setBuddy(edit);
     FLabels[index] = label;
 
+    // Names for screen readers: the field by its label, the button by what it
+    // does, both with the keys that reach the button from the field.
+    QString fieldName = FDescription.Labels[index];
+    fieldName.chop(fieldName.endsWith(QLatin1Char(':')) ? 1 : 0);
+    const QString& buttonName = FDescription.ButtonNames[index];
+    edit->setAccessibleName(fieldName);
+    edit->setAccessibleDescription(buttonName + QStringLiteral(": ") + edit->ButtonKeys());
+    edit->Button()->setAccessibleName(buttonName);
+    edit->Button()->setAccessibleDescription(SplitHint(FDescription.ButtonHints[index]).Long +
+                                             QStringLiteral(" (") + edit->ButtonKeys() +
+                                             QLatin1Char(')'));
+
     auto* indicators = new TIndicatorPair(this, ControlName("Image", name, field, "OK"),
                                           ControlName("Image", name, field, "Error"));
+    indicators->SetFieldName(fieldName);
     indicators->SetGeometry(FieldLeft + FieldWidth + IndicatorGap,
                             top + (FieldHeight - TIndicatorPair::Size) / 2);
     FIndicators[index] = indicators;
@@ -248,9 +277,10 @@ void TFilePage::SetFieldCheck(TPageField field, TFieldCheckFunction check) {
 void TFilePage::RunCheck(TPageField field) {
     const auto index = static_cast<std::size_t>(field);
     const TFieldCheck result = FChecks[index](FEdits[index]->text());
+    FIndicators[index]->SetErrorReason(result.Status.value_or(QString()));
     FIndicators[index]->SetOk(result.Valid);
-    if (result.Status && FLabelStatus != nullptr) {
-        FLabelStatus->setText(*result.Status);
+    if (result.Status && FStatusLine != nullptr) {
+        FStatusLine->SetStatusText(*result.Status);
     }
 }
 
@@ -298,15 +328,11 @@ QString TFilePage::NewPassword() {
 }
 
 void TFilePage::PasswordToClipboard() {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        clipboard->setText(Edit(pfPassword)->text());
-    }
+    FClipboard->Offer(Edit(pfPassword)->text());
 }
 
 void TFilePage::ClipboardClear() {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        clipboard->setText(QStringLiteral(" "));
-    }
+    FClipboard->Withdraw();
 }
 
 void TFilePage::SetMessageDialogs(std::shared_ptr<IMessageDialogs> dialogs) {
@@ -401,21 +427,20 @@ bool TFilePage::eventFilter(QObject* watched, QEvent* event) {
 
 void TFilePage::FieldEnter(TPageField field) {
     RunCheck(field);
-    if (FLabelStatus != nullptr) {
-        FLabelStatus->setVisible(true);
+    if (FStatusLine != nullptr) {
+        FStatusLine->SetStatusVisible(true);
     }
 }
 
 void TFilePage::FieldMouseEnter(TPageField /*field*/) {
-    if (FLabelStatus != nullptr) {
-        FLabelStatus->setVisible(true);
+    if (FStatusLine != nullptr) {
+        FStatusLine->SetStatusVisible(true);
     }
 }
 
 void TFilePage::FieldExit(TPageField field) {
-    if (FLabelStatus != nullptr) {
-        FLabelStatus->clear();
-        FLabelStatus->setVisible(false);
+    if (FStatusLine != nullptr) {
+        FStatusLine->ClearStatus();
     }
     if (field != pfInputFile || (FClosing && FClosing())) {
         return;
@@ -486,7 +511,26 @@ void TFilePage::RunCommand() {
     const QString outputFile = TrimControls(Edit(pfOutputFile)->text());
     std::u16string password = ToU16(Edit(pfPassword)->text());
     const TWipeGuard passwordGuard(password);
-    if (FDescription.Operation(ToU16(inputFile), ToU16(outputFile), password, Dialogs())) {
+    const QFileInfo source(inputFile);
+    const TRunInfo info{FDescription.Caption, source.fileName(),
+                        source.isFile() ? source.size() : -1};
+    const std::u16string input = ToU16(inputFile);
+    const std::u16string output = ToU16(outputFile);
+    TOperationRunner& runner = OperationRunner();
+    const bool done = runner.Run(info, Dialogs(),
+                                 [&](IMessageDialogs& dialogs, const TProgressCallback& progress,
+                                     const TCancelToken& cancel) {
+                                     return FDescription.Operation(input, output, password, dialogs,
+                                                                   progress, cancel);
+                                 });
+    if (done && !runner.IsQuitting()) {
         Dialogs().ShowInformation(ToU16(FDescription.SuccessText.arg(inputFile, outputFile)));
     }
+}
+
+TOperationRunner& TFilePage::OperationRunner() {
+    if (FRunner == nullptr) {
+        FRunner = new TOperationRunner(window());
+    }
+    return *FRunner;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/CancelToken.h"
+#include "operations/CodecSession.h"
 #include "operations/IMessageDialogs.h"
 
 #include <QString>
@@ -17,6 +19,9 @@ class QAction;
 class QLabel;
 class TButtonEdit;
 class TIndicatorPair;
+class TOperationRunner;
+class TPasswordClipboard;
+class TStatusLine;
 
 // The three fields of a page, in tab order.
 enum TPageField { pfInputFile, pfPassword, pfOutputFile };
@@ -30,10 +35,12 @@ struct TFieldCheck {
 };
 using TFieldCheckFunction = std::function<TFieldCheck(const QString& text)>;
 
-// The page's file operation, given the three field texts as they stand.
+// The page's file operation, given the three field texts as they stand; it
+// runs on a worker thread, reports its progress and stops once cancelled.
 using TPageOperation =
     std::function<bool(const std::u16string& inputFile, const std::u16string& outputFile,
-                       const std::u16string& password, IMessageDialogs& dialogs)>;
+                       const std::u16string& password, IMessageDialogs& dialogs,
+                       const TProgressCallback& progress, const TCancelToken& cancel)>;
 
 // Everything in which the encrypt page and the decrypt page differ.
 struct TPageDescription {
@@ -41,6 +48,7 @@ struct TPageDescription {
     QString Caption; // tab caption and caption of the page's command
     std::array<QString, PageFieldCount> Labels;
     std::array<QString, PageFieldCount> ButtonHints; // hints of the embedded buttons
+    std::array<QString, PageFieldCount> ButtonNames; // the embedded buttons for screen readers
     bool PasswordMasked = false;                     // masked field with a reveal button
     QString CommandPicture;      // the OK button's picture while the page is active
     QString ShortPasswordText;   // status text for a short password; empty: none
@@ -81,12 +89,13 @@ public:
     [[nodiscard]] QAction* PasswordCommand() const { return FPasswordCommand; }
     [[nodiscard]] QAction* OutputFileCommand() const { return FOutputFileCommand; }
     // Copy the password to the clipboard, enabled while the password passes its
-    // check; overwrite the clipboard with a blank. None on a page without clipboard.
+    // check; empty the clipboard if it still holds that password. None on a
+    // page without clipboard.
     [[nodiscard]] QAction* PasswordToClipboardCommand() const { return FToClipboardCommand; }
     [[nodiscard]] QAction* ClipboardClearCommand() const { return FClipboardClearCommand; }
 
-    // The window's status label, which the checks write to.
-    void SetStatusLabel(QLabel* labelStatus) { FLabelStatus = labelStatus; }
+    // The window's status bar, which the checks write to.
+    void SetStatusLine(TStatusLine* statusLine) { FStatusLine = statusLine; }
     // Whether the user is about to close the window: leaving the input field
     // then proposes no output name.
     void SetClosingQuery(std::function<bool()> closing) { FClosing = std::move(closing); }
@@ -94,6 +103,10 @@ public:
     // boxes and the platform's file dialogs over the window.
     void SetMessageDialogs(std::shared_ptr<IMessageDialogs> dialogs);
     void SetFileChooser(std::shared_ptr<IFileChooser> chooser);
+    // Runs the command's work off the window's thread; by default one of the
+    // page's own over the page's window.
+    void SetOperationRunner(TOperationRunner* runner) { FRunner = runner; }
+    [[nodiscard]] TOperationRunner& OperationRunner();
     // Replaces a field's check and runs it on the current text.
     void SetFieldCheck(TPageField field, TFieldCheckFunction check);
     // Runs a field's check on its current text.
@@ -104,7 +117,7 @@ public:
     // Every field shows its error indicator.
     void ShowErrorIndicators();
     // Starts the page anew ("Neu"): clears the fields; on a page with a
-    // generator a fresh password, and the clipboard overwritten.
+    // generator a fresh password, and our password taken out of the clipboard.
     void Reset();
     // A fresh password: six characters of upper-case letters and digits.
     static QString NewPassword();
@@ -130,7 +143,7 @@ private:
     void UpdateCommandStates();
     [[nodiscard]] TFieldCheck CheckPassword(const QString& text) const;
     void PasswordToClipboard();
-    static void ClipboardClear();
+    void ClipboardClear();
 
     TPageDescription FDescription;
     std::array<TButtonEdit*, PageFieldCount> FEdits{};
@@ -143,8 +156,10 @@ private:
     QAction* FOutputFileCommand;
     QAction* FToClipboardCommand = nullptr;
     QAction* FClipboardClearCommand = nullptr;
-    QLabel* FLabelStatus = nullptr;
+    TStatusLine* FStatusLine = nullptr;
+    TPasswordClipboard* FClipboard = nullptr;
     std::function<bool()> FClosing;
     std::shared_ptr<IMessageDialogs> FDialogs;
     std::shared_ptr<IFileChooser> FFileChooser;
+    TOperationRunner* FRunner = nullptr;
 };

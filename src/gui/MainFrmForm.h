@@ -5,9 +5,10 @@
 
 class QAction;
 class QLabel;
-class QStatusBar;
+class TStatusLine;
 class TFilePage;
 class TImageButton;
+class TOperationRunner;
 class TTabControl;
 
 // The program's main window: a header with the logo, two pages
@@ -29,12 +30,14 @@ public:
     TImageButton* ButtonClipboard;
     TImageButton* ButtonOK;
     TImageButton* ButtonCancel;
-    QStatusBar* StatusBar;
+    TStatusLine* StatusBar;
     QLabel* LabelHint;
     QLabel* LabelStatus;
     QLabel* ImageHeader;
     QAction* NewCmd;
     QAction* CancelCmd;
+    // Runs both pages' commands off the window's thread.
+    TOperationRunner* OperationRunner;
 
     // The control of each page that last had the focus.
     QPointer<QWidget> FActiveCryptControl;
@@ -49,6 +52,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
