@@ -17,6 +17,8 @@ namespace {
 // Longer files are surely not password files.
 constexpr std::size_t MaxPasswordBytes = std::size_t{64} * 1024;
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 // Zeroes a text's whole buffer when it goes out of scope.
 template <typename Text> class TWipeGuard {
 public:
@@ -200,6 +202,11 @@ void ReadPasswordFile(const std::string& fileName, std::u16string& password) {
         throw CliFailure("Passwortdatei " + fileName + " ist zu groß für ein Passwort");
     }
     content.resize(filled);
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it
+    // is no part of the password.
+    if (content.rfind(ByteOrderMark, 0) == 0) {
+        content.erase(0, ByteOrderMark.size());
+    }
     StripOneLineEnd(content);
     DecodePasswordUtf8(content, password);
 }

@@ -1,11 +1,13 @@
 #include "gui/MainFrmForm.h"
 #include "gui/Translation.h"
+#include "platform/ProcessHardening.h"
 
 #include <QApplication>
 
 // The program takes no arguments and reads no settings: it creates the main
 // window and runs the event loop until the window closes or "Schliessen" ends it.
 int main(int argc, char* argv[]) {
+    HardenProcess();
     QApplication application(argc, argv);
     InstallGermanQtTranslation(application);
     TMainFrmForm mainForm;

@@ -1,11 +1,10 @@
 #include "operations/CodecSession.h"
 
 #include "operations/OperationTexts.h"
+#include "operations/UserFacingError.h"
 
 #include "cryptography/Codec.h"
 #include "cryptography/CryptographicLibrary.h"
-#include "platform/Exception.h"
-#include "platform/TextEncoding.h"
 
 #include <algorithm>
 
@@ -46,19 +45,16 @@ void TCodecSession::SetProgress(TProgressCallback progress) {
 // leaves an output without its closing part: never take that for success.
 void TCodecSession::CheckNotAborted() const {
     if (FCodec->isUserAborted()) {
-        throw Exception(ToUtf8(CancelledText()));
+        throw UserFacingError(CancelledText());
     }
 }
 
-void TCodecSession::EncryptFile(const std::u16string& plainFileName,
-                                const std::u16string& encryptedFileName) {
-    FCodec->EncryptFile(plainFileName, encryptedFileName);
-    CheckNotAborted();
-}
-
-void TCodecSession::DecryptFile(const std::u16string& plainFileName,
-                                const std::u16string& encryptedFileName) {
-    FCodec->DecryptFile(plainFileName, encryptedFileName);
+void TCodecSession::Transform(TFileDirection direction, TStream& source, TStream& output) {
+    if (direction == TFileDirection::fdEncrypt) {
+        FCodec->EncryptStream(source, output);
+    } else {
+        FCodec->DecryptStream(output, source);
+    }
     CheckNotAborted();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/FileDirection.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,9 +32,11 @@ public:
 
     void SetProgress(TProgressCallback progress);
 
-    // Whole files, named plain file first.
-    void EncryptFile(const std::u16string& plainFileName, const std::u16string& encryptedFileName);
-    void DecryptFile(const std::u16string& plainFileName, const std::u16string& encryptedFileName);
+    // The whole source, read from its start, into Output at its position.
+    // The streams are open already: the operation chose and checked them.
+    // Progress goes through the progress callback; a cancelled run throws
+    // the cancelled error.
+    void Transform(TFileDirection direction, TStream& source, TStream& output);
 
     // A message fed piece by piece into Output, for data of unknown length.
     void BeginEncrypt(TStream& cipherText);

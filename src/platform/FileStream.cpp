@@ -37,7 +37,7 @@ TFileStream::TFileStream(const std::string& utf8FileName, TFileMode mode)
     FHandle = ::open(FFileName.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
     const char* action = mode == TFileMode::fmCreate ? "Cannot create file" : "Cannot open file";
     if (FHandle < 0) {
-        Fail(action);
+        Fail(mode == TFileMode::fmCreate ? TFileAction::faCreate : TFileAction::faOpen, action);
     }
     struct stat info {};
     if (::fstat(FHandle, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -45,7 +45,7 @@ TFileStream::TFileStream(const std::string& utf8FileName, TFileMode mode)
         ::close(FHandle);
         FHandle = -1;
         errno = error;
-        Fail(action);
+        Fail(mode == TFileMode::fmCreate ? TFileAction::faCreate : TFileAction::faOpen, action);
     }
 }
 
@@ -59,8 +59,8 @@ TFileStream::~TFileStream() {
     ::close(FHandle);
 }
 
-void TFileStream::Fail(const char* what) const {
-    throw Exception(std::string(what) + " \"" + FFileName + "\". " + std::strerror(errno));
+void TFileStream::Fail(TFileAction action, const char* what) const {
+    throw TSystemError(action, FFileName, errno, what);
 }
 
 void TFileStream::WriteAll(const std::uint8_t* data, std::int64_t count) {
@@ -70,7 +70,7 @@ void TFileStream::WriteAll(const std::uint8_t* data, std::int64_t count) {
             if (errno == EINTR) {
                 continue;
             }
-            Fail("Cannot write to file");
+            Fail(TFileAction::faWrite, "Cannot write to file");
         }
         data += written;
         count -= written;
@@ -92,7 +92,7 @@ void TFileStream::Flush() {
 void TFileStream::Sync() {
     Flush();
     if (::fsync(FHandle) != 0) {
-        Fail("Cannot write to file");
+        Fail(TFileAction::faWrite, "Cannot write to file");
     }
 }
 
@@ -102,7 +102,7 @@ void TFileStream::DropReadBuffer() {
         FBufferLen = 0;
         FBufferPos = 0;
         if (::lseek(FHandle, FBufferStart, SEEK_SET) < 0) {
-            Fail("Cannot seek in file");
+            Fail(TFileAction::faRead, "Cannot seek in file");
         }
     }
 }
@@ -136,7 +136,7 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
             if (errno == EINTR) {
                 continue;
             }
-            Fail("Cannot read from file");
+            Fail(TFileAction::faRead, "Cannot read from file");
         }
         if (got == 0) {
             break;
@@ -198,7 +198,7 @@ std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
     FBufferLen = 0;
     FBufferPos = 0;
     if (::lseek(FHandle, target, SEEK_SET) < 0) {
-        Fail("Cannot seek in file");
+        Fail(TFileAction::faRead, "Cannot seek in file");
     }
     return target;
 }
@@ -207,7 +207,7 @@ std::int64_t TFileStream::Size() {
     Flush();
     struct stat info {};
     if (::fstat(FHandle, &info) != 0) {
-        Fail("Cannot read the size of file");
+        Fail(TFileAction::faRead, "Cannot read the size of file");
     }
     return info.st_size;
 }
@@ -217,7 +217,7 @@ void TFileStream::SetSize(std::int64_t newSize) {
     Flush();
     DropReadBuffer();
     if (::ftruncate(FHandle, newSize) != 0) {
-        Fail("Cannot change the size of file");
+        Fail(TFileAction::faWrite, "Cannot change the size of file");
     }
     Seek(std::min(position, newSize), TSeekOrigin::soBeginning);
 }

@@ -1,8 +1,6 @@
-#include "cli/DescriptorWriteStream.h"
+#include "platform/DescriptorWriteStream.h"
 
-#include "operations/OperationTexts.h"
-#include "platform/Exception.h"
-#include "platform/TextEncoding.h"
+#include "platform/SystemError.h"
 #include "platform/Wipe.h"
 
 #include <cerrno>
@@ -65,7 +63,7 @@ void DescriptorWriteStream::WriteAll(const std::uint8_t* data, std::int64_t coun
             continue;
         }
         if (written < 0) {
-            throw Exception(ToUtf8(UnwritableFileText(FromUtf8(FName), errno)));
+            throw TSystemError(TFileAction::faWrite, FName, errno);
         }
         data += written;
         count -= written;
