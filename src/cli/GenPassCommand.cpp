@@ -11,18 +11,12 @@
 int RunGenPass(const TGenPassOptions& options) {
     std::u16string password =
         GenPassword(options.Length, options.Special, options.Upper, options.Lower, options.Digits);
+    const TWipeGuard passwordGuard(password);
     std::string shown = ToUtf8(password);
+    const TWipeGuard shownGuard(shown);
     // Written straight to the descriptor: no stream buffer keeps a copy.
-    try {
-        WriteStandardOutput(shown);
-        WriteStandardOutput("\n");
-    } catch (...) {
-        SecureZero(shown.data(), shown.capacity());
-        SecureZero(password.data(), password.capacity() * sizeof(char16_t));
-        throw;
-    }
+    WriteStandardOutput(shown);
+    WriteStandardOutput("\n");
     std::cerr << ToUtf8(GetSecurityText(CheckSecurity(password))) << std::endl;
-    SecureZero(shown.data(), shown.capacity());
-    SecureZero(password.data(), password.capacity() * sizeof(char16_t));
     return 0;
 }

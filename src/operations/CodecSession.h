@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class TCancelToken;
 class TCodec;
 class TCryptographicLibrary;
 class TStream;
@@ -31,6 +32,10 @@ public:
     TCodecSession& operator=(const TCodecSession&) = delete;
 
     void SetProgress(TProgressCallback progress);
+    // The work stops soon after Cancel is cancelled, and the step under way
+    // throws the cancelled error (CancelledText()). The token must outlive
+    // the session's work; none: the work runs to its end.
+    void SetCancelToken(const TCancelToken* cancel);
 
     // The whole source, read from its start, into Output at its position.
     // The streams are open already: the operation chose and checked them.
@@ -48,8 +53,10 @@ public:
 
 private:
     void CheckNotAborted() const;
+    void UpdateProgressHandler();
 
     std::unique_ptr<TCryptographicLibrary> FLibrary;
     std::unique_ptr<TCodec> FCodec;
     TProgressCallback FProgress;
+    const TCancelToken* FCancel = nullptr;
 };

@@ -29,11 +29,12 @@ std::int64_t DecryptedLength(std::int64_t cipherLength) {
 
 bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEncryptetFileName,
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
-                 const TProgressCallback& AProgress) {
+                 const TProgressCallback& AProgress, const TCancelToken* ACancel) {
     return RunFileOperation(TFileDirection::fdEncrypt, APlainFileName, AEncryptetFileName, ADialogs,
                             [&](TStream& plain, TStream& encrypted) {
                                 TCodecSession session(APassword);
                                 session.SetProgress(AProgress);
+                                session.SetCancelToken(ACancel);
                                 session.Transform(TFileDirection::fdEncrypt, plain, encrypted);
                                 CheckLength(encrypted, EncryptedLength(plain.Size()),
                                             AEncryptetFileName);
@@ -42,11 +43,12 @@ bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEn
 
 bool DecryptFile(const std::u16string& APlainFileName, const std::u16string& AEncryptetFileName,
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
-                 const TProgressCallback& AProgress) {
+                 const TProgressCallback& AProgress, const TCancelToken* ACancel) {
     return RunFileOperation(TFileDirection::fdDecrypt, APlainFileName, AEncryptetFileName, ADialogs,
                             [&](TStream& encrypted, TStream& plain) {
                                 TCodecSession session(APassword);
                                 session.SetProgress(AProgress);
+                                session.SetCancelToken(ACancel);
                                 session.Transform(TFileDirection::fdDecrypt, encrypted, plain);
                                 CheckLength(plain, DecryptedLength(encrypted.Size()),
                                             APlainFileName);
