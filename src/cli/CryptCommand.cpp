@@ -14,6 +14,7 @@
 #include "operations/UserFacingError.h"
 #include "platform/Bytes.h"
 #include "platform/DescriptorWriteStream.h"
+#include "platform/PosixFiles.h"
 #include "platform/PrivateFile.h"
 #include "platform/SystemError.h"
 #include "platform/TextEncoding.h"
@@ -23,7 +24,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -67,20 +67,18 @@ void ReadPassword(bool encrypt, const TCryptOptions& options, TPasswordHolder& p
     }
 }
 
-bool IsStandardOutputTheFile(const struct stat& file) {
-    struct stat output {};
-    return ::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode) &&
-           output.st_dev == file.st_dev && output.st_ino == file.st_ino;
+bool IsStandardOutputTheFile(const TFileStatus& file) {
+    const TFileStatus output = StatDescriptor(STDOUT_FILENO);
+    return output.IsRegular && output.SameEntryAs(file);
 }
 
 // Writing into the file being read would feed the output back in.
 void CheckStandardOutputIsNotInput(const TCryptOptions& options) {
-    struct stat input {};
     if (options.Input == StandardStream) {
-        if (::fstat(STDIN_FILENO, &input) == 0 && IsStandardOutputTheFile(input)) {
+        if (IsStandardOutputTheFile(StatDescriptor(STDIN_FILENO))) {
             throw CliFailure("die Standardausgabe ist zugleich die Standardeingabe");
         }
-    } else if (::stat(options.Input.c_str(), &input) == 0 && IsStandardOutputTheFile(input)) {
+    } else if (IsStandardOutputTheFile(StatPath(options.Input))) {
         throw CliFailure(ToUtf8(SameFileText(NameAsText(options.Input))));
     }
 }
@@ -120,8 +118,8 @@ int RunFiles(bool encrypt, const TCryptOptions& options, const std::u16string& p
              bool showProgress) {
     const std::u16string input = NameAsText(options.Input);
     const std::u16string output = NameAsText(options.Output);
-    struct stat info {};
-    std::int64_t total = ::stat(options.Input.c_str(), &info) == 0 ? info.st_size : -1;
+    const TFileStatus inputStatus = StatPath(options.Input);
+    std::int64_t total = inputStatus.Exists() ? inputStatus.Size : -1;
     ProgressMeter meter(showProgress, total);
     CliDialogs dialogs(options.Force, options.Output);
     auto progress = [&meter](std::int64_t done) { meter.Update(done); };
@@ -155,10 +153,7 @@ void Stream(bool encrypt, int input, const std::string& inputName, TStream& out,
     encrypt ? session.BeginEncrypt(out) : session.BeginDecrypt(out);
     TBytes piece(static_cast<std::size_t>(ReadPieceSize));
     for (;;) {
-        ssize_t count = ::read(input, piece.data(), piece.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
+        const std::int64_t count = ReadSome(input, piece.data(), piece.size());
         if (count < 0) {
             throw TSystemError(TFileAction::faRead, inputName, errno);
         }
@@ -184,18 +179,17 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
         }
     }
     TDescriptorCloser closeInput(input);
-    struct stat info {};
-    const bool regular = ::fstat(input, &info) == 0 && S_ISREG(info.st_mode);
-    const std::int64_t total = regular ? info.st_size : std::int64_t{-1};
+    const TFileStatus status = StatDescriptor(input);
+    const std::int64_t total = status.IsRegular ? status.Size : std::int64_t{-1};
 
     try {
         std::optional<AtomicReplacement> replacement;
         int output = STDOUT_FILENO;
         if (outputIsFile) {
-            // A stream source has no permission bits of its own to pass on.
-            replacement.emplace(options.Output,
-                                InspectTarget(options.Output) == TTargetState::tsExisting,
-                                NewFileMode(regular ? info.st_mode : 0666U));
+            // A pipe or terminal has no permission bits of its own to pass on.
+            replacement.emplace(
+                options.Output, InspectTarget(options.Output) == TTargetState::tsExisting,
+                NewFileMode(status.IsRegular ? QueryDescriptor(input).Mode : 0666U));
             output = replacement->Descriptor();
         }
         DescriptorWriteStream out(output, options.Output);

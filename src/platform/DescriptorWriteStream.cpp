@@ -1,5 +1,7 @@
 #include "platform/DescriptorWriteStream.h"
 
+#include "platform/Exception.h"
+#include "platform/PosixFiles.h"
 #include "platform/SystemError.h"
 #include "platform/Wipe.h"
 
@@ -57,15 +59,7 @@ void DescriptorWriteStream::Flush() {
 }
 
 void DescriptorWriteStream::WriteAll(const std::uint8_t* data, std::int64_t count) {
-    while (count > 0) {
-        ssize_t written = ::write(FDescriptor, data, static_cast<std::size_t>(count));
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0) {
-            throw TSystemError(TFileAction::faWrite, FName, errno);
-        }
-        data += written;
-        count -= written;
+    if (!WriteFully(FDescriptor, data, static_cast<std::size_t>(count))) {
+        throw TSystemError(TFileAction::faWrite, FName, errno);
     }
 }

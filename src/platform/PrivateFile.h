@@ -14,6 +14,8 @@ struct TEntryInfo {
 
 // The entry Path leads to; ekMissing also for a dangling link.
 TEntryInfo QueryEntry(const std::string& path);
+// The file open as Descriptor.
+TEntryInfo QueryDescriptor(int descriptor);
 
 // True when Path itself is a symbolic link (dangling or not).
 bool IsSymbolicLink(const std::string& path);
@@ -22,10 +24,6 @@ bool IsSymbolicLink(const std::string& path);
 // itself when it is no link. The end need not exist. Throws TSystemError
 // (faOpen, ELOOP) for a chain that does not end.
 std::string FinalLinkTarget(const std::string& path);
-
-// The folder part of Path for system calls: "." for a bare name, "/" for a
-// name in the root.
-std::string FolderOf(const std::string& path);
 
 // The process's file-creation mask, read without changing it where the
 // system allows.

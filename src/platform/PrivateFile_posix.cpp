@@ -1,5 +1,6 @@
 #include "platform/PrivateFile.h"
 
+#include "platform/PosixFiles.h"
 #include "platform/SystemError.h"
 
 #include <array>
@@ -74,12 +75,10 @@ void SyncFolder(const std::string& folder) {
 
 } // namespace
 
-TEntryInfo QueryEntry(const std::string& path) {
+namespace {
+
+TEntryInfo EntryOf(const struct stat& info) {
     TEntryInfo entry;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        return entry;
-    }
     entry.Kind = S_ISREG(info.st_mode)   ? TEntryKind::ekRegular
                  : S_ISDIR(info.st_mode) ? TEntryKind::ekDirectory
                                          : TEntryKind::ekOther;
@@ -89,17 +88,21 @@ TEntryInfo QueryEntry(const std::string& path) {
     return entry;
 }
 
+} // namespace
+
+TEntryInfo QueryEntry(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? EntryOf(info) : TEntryInfo{};
+}
+
+TEntryInfo QueryDescriptor(int descriptor) {
+    struct stat info {};
+    return ::fstat(descriptor, &info) == 0 ? EntryOf(info) : TEntryInfo{};
+}
+
 bool IsSymbolicLink(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string FinalLinkTarget(const std::string& path) {
