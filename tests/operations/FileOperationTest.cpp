@@ -1,12 +1,12 @@
 #include "operations/FileOperation.h"
 
-#include "RecordingDialogs.h"
-#include "TestFiles.h"
 #include "operations/UserFacingError.h"
 #include "platform/Exception.h"
 #include "platform/PrivateFile.h"
 #include "platform/Stream.h"
 #include "platform/TextEncoding.h"
+#include "support/RecordingDialogs.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
