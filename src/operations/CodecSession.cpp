@@ -2,16 +2,13 @@
 
 #include "operations/BulkCbcMessage.h"
 #include "operations/CancelToken.h"
-#include "operations/FileOperation.h"
 #include "operations/HelperThread.h"
 #include "operations/OperationTexts.h"
+#include "operations/UserFacingError.h"
 
 #include "algorithms/BulkBlocks.h"
 #include "cryptography/Codec.h"
 #include "cryptography/CryptographicLibrary.h"
-#include "platform/Exception.h"
-#include "platform/FileStream.h"
-#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <optional>
@@ -69,13 +66,13 @@ void TCodecSession::UpdateProgressHandler() {
 // not put in place.
 void TCodecSession::CheckNotAborted() const {
     if (FCodec->isUserAborted() || (FCancel != nullptr && FCancel->IsCancelled())) {
-        throw Exception(ToUtf8(CancelledText()));
+        throw UserFacingError(CancelledText());
     }
 }
 
 void TCodecSession::ThrowIfCancelled() const {
     if (FCancel != nullptr && FCancel->IsCancelled()) {
-        throw Exception(ToUtf8(CancelledText()));
+        throw UserFacingError(CancelledText());
     }
 }
 
@@ -88,6 +85,7 @@ void TCodecSession::Report(std::int64_t done) const {
 void TCodecSession::Transform(TFileDirection direction, TStream& source, TStream& output) {
     const bool encrypting = direction == TFileDirection::fdEncrypt;
     ThrowIfCancelled();
+    source.SetPosition(0);
     TStreamPipeline pipeline(source, output, FShape);
     // Until the first buffer is in, nothing is done yet.
     TPipelineBuffer& first = pipeline.Next([this] {
@@ -168,23 +166,6 @@ void TCodecSession::TransformInBulk(bool encrypting, TStreamPipeline& pipeline,
     pipeline.Finish(idle);
     // A cancel request after the last buffer still counts.
     ThrowIfCancelled();
-}
-
-// Whole files by name: the output file is created (or emptied) here.
-void TCodecSession::EncryptFile(const std::u16string& plainFileName,
-                                const std::u16string& encryptedFileName) {
-    TFileStream source(plainFileName, TFileMode::fmOpenRead);
-    TFileStream output(encryptedFileName, TFileMode::fmCreate);
-    Transform(TFileDirection::fdEncrypt, source, output);
-    output.Flush();
-}
-
-void TCodecSession::DecryptFile(const std::u16string& plainFileName,
-                                const std::u16string& encryptedFileName) {
-    TFileStream source(encryptedFileName, TFileMode::fmOpenRead);
-    TFileStream output(plainFileName, TFileMode::fmCreate);
-    Transform(TFileDirection::fdDecrypt, source, output);
-    output.Flush();
 }
 
 void TCodecSession::BeginEncrypt(TStream& cipherText) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "operations/FileDirection.h"
 #include "operations/StreamPipeline.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@ class TCancelToken;
 class TCodec;
 class TCryptographicLibrary;
 class TStream;
-enum class TFileDirection;
 
 // Called with the number of bytes taken in so far.
 using TProgressCallback = std::function<void(std::int64_t bytesDone)>;
@@ -38,21 +38,17 @@ public:
     // the session's work; none: the work runs to its end.
     void SetCancelToken(const TCancelToken* cancel);
 
-    // A whole message: source from its position to its end, into output.
-    // A second thread reads ahead and writes behind in buffers of a few
-    // mebibytes, whole runs of blocks go to the cipher at once, and
-    // decryption shares each run with a second core. Memory stays the same
-    // whatever the size. Progress counts source bytes taken in and is
-    // reported at least every 0.2 s; a cancel request is answered within
-    // 0.2 s with the cancelled error. Output may keep bytes buffered: the
-    // caller flushes it.
+    // The whole source, read from its start, into output at its position.
+    // The streams are open already: the operation chose and checked them.
+    // A second thread reads ahead and writes behind in buffers of a
+    // mebibyte, whole runs of blocks go to the cipher at once, and decryption
+    // shares each run with a second core. Memory stays the same whatever the
+    // size. Progress counts source bytes taken in and is reported at least
+    // every 0.2 s; a cancel request is answered within 0.2 s with the
+    // cancelled error. Output may keep bytes buffered: the caller flushes it.
     void Transform(TFileDirection direction, TStream& source, TStream& output);
     // The buffers Transform uses; tests make them small.
     void SetPipelineShape(const TPipelineShape& shape) { FShape = shape; }
-
-    // Whole files, named plain file first, through Transform.
-    void EncryptFile(const std::u16string& plainFileName, const std::u16string& encryptedFileName);
-    void DecryptFile(const std::u16string& plainFileName, const std::u16string& encryptedFileName);
 
     // A message fed piece by piece into Output, for data of unknown length.
     void BeginEncrypt(TStream& cipherText);

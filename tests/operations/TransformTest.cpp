@@ -5,8 +5,9 @@
 // run can stop early (cancel, a failing write).
 #include "operations/CancelToken.h"
 #include "operations/CodecSession.h"
-#include "operations/FileOperation.h"
+#include "operations/FileDirection.h"
 #include "operations/OperationTexts.h"
+#include "operations/UserFacingError.h"
 
 #include "../cryptography/FormatReference.h"
 #include "platform/Exception.h"
@@ -174,7 +175,7 @@ TEST(TransformTest, CancelStopsWithinABuffer) {
         try {
             session.Transform(direction, source, output);
             ADD_FAILURE() << "not cancelled";
-        } catch (const Exception& error) {
+        } catch (const UserFacingError& error) {
             EXPECT_EQ(error.what(), ToUtf8(CancelledText()));
         }
         EXPECT_LE(reportsAfterCancel, 1);
