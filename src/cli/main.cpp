@@ -8,6 +8,7 @@
 #include "cli/PasswordInput.h"
 #include "cli/UsageText.h"
 #include "operations/AtomicReplacement.h"
+#include "version/Version.h"
 
 #include <csignal>
 #include <exception>
@@ -41,6 +42,9 @@ int Run(const TCommandLine& commandLine) {
     switch (commandLine.Command) {
     case TCliCommand::ccHelp:
         std::cout << UsageText;
+        return 0;
+    case TCliCommand::ccVersion:
+        std::cout << "zweifisch-cli " << ZweifischVersion << '\n';
         return 0;
     case TCliCommand::ccEncrypt:
     case TCliCommand::ccDecrypt:

@@ -1,3 +1,4 @@
+#include "gui/ApplicationIdentity.h"
 #include "gui/MainFrmForm.h"
 #include "gui/Translation.h"
 
@@ -7,6 +8,7 @@
 // window and runs the event loop until the window closes or "Schliessen" ends it.
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    SetApplicationIdentity();
     InstallGermanQtTranslation(application);
     TMainFrmForm mainForm;
     mainForm.show();
