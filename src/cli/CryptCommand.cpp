@@ -12,6 +12,7 @@
 #include "operations/OperationTexts.h"
 #include "platform/Bytes.h"
 #include "platform/Exception.h"
+#include "platform/PosixFiles.h"
 #include "platform/TextEncoding.h"
 #include "platform/Wipe.h"
 
@@ -19,7 +20,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -41,7 +41,7 @@ std::u16string NameAsText(const std::string& name) {
 class TPasswordHolder {
 public:
     TPasswordHolder() = default;
-    ~TPasswordHolder() { SecureZero(Text.data(), Text.capacity() * sizeof(char16_t)); }
+    ~TPasswordHolder() { Wipe(Text); }
     TPasswordHolder(const TPasswordHolder&) = delete;
     TPasswordHolder& operator=(const TPasswordHolder&) = delete;
     std::u16string Text;
@@ -82,8 +82,8 @@ int RunFiles(bool encrypt, const TCryptOptions& options, const std::u16string& p
              bool showProgress) {
     const std::u16string input = NameAsText(options.Input);
     const std::u16string output = NameAsText(options.Output);
-    struct stat info {};
-    std::int64_t total = ::stat(options.Input.c_str(), &info) == 0 ? info.st_size : -1;
+    const TFileStatus inputStatus = StatPath(options.Input);
+    std::int64_t total = inputStatus.Exists() ? inputStatus.Size : -1;
     ProgressMeter meter(showProgress, total);
     CliDialogs dialogs(options.Force, options.Output);
     auto progress = [&meter](std::int64_t done) { meter.Update(done); };
@@ -126,9 +126,8 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
         }
     }
     TDescriptorCloser closeInput(input);
-    struct stat info {};
-    std::int64_t total =
-        ::fstat(input, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : std::int64_t{-1};
+    const TFileStatus inputStatus = StatDescriptor(input);
+    std::int64_t total = inputStatus.IsRegular ? inputStatus.Size : std::int64_t{-1};
 
     std::optional<AtomicReplacement> replacement;
     int output = STDOUT_FILENO;
@@ -145,10 +144,7 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
 
     TBytes piece(static_cast<std::size_t>(ReadPieceSize));
     for (;;) {
-        ssize_t count = ::read(input, piece.data(), piece.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
+        const std::int64_t count = ReadSome(input, piece.data(), piece.size());
         if (count < 0) {
             throw CliFailure(ToUtf8(UnreadableFileText(FromUtf8(inputName), errno)));
         }
