@@ -1,5 +1,7 @@
 #include "gui/ApplicationIdentity.h"
 #include "gui/MainFrmForm.h"
+#include "gui/OperationRunner.h"
+#include "gui/QuitSignals.h"
 #include "gui/Translation.h"
 
 #include <QApplication>
@@ -7,7 +9,8 @@
 #include <array>
 
 // The program takes no arguments and reads no settings: it creates the main
-// window and runs the event loop until the window closes or "Schliessen" ends it.
+// window and runs the event loop until the window closes, "Schliessen" ends
+// it, or a signal asks it to end.
 int main(int /*argc*/, char* argv[]) {
     // Qt reads options of its own from the arguments (-stylesheet FILE,
     // -reverse, -platform, ...): it gets the program name only.
@@ -18,6 +21,7 @@ int main(int /*argc*/, char* argv[]) {
     SetApplicationIdentity();
     InstallGermanQtTranslation(application);
     TMainFrmForm mainForm;
+    const TQuitSignals quitSignals(*mainForm.OperationRunner);
     mainForm.show();
     return QApplication::exec();
 }
