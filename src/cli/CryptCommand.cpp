@@ -9,6 +9,7 @@
 #include "operations/CodecSession.h"
 #include "operations/FileChecks.h"
 #include "operations/FileOperations.h"
+#include "operations/LossyPassword.h"
 #include "operations/OperationTexts.h"
 #include "platform/Bytes.h"
 #include "platform/Exception.h"
@@ -86,6 +87,7 @@ int RunFiles(bool encrypt, const TCryptOptions& options, const std::u16string& p
     std::int64_t total = ::stat(options.Input.c_str(), &info) == 0 ? info.st_size : -1;
     ProgressMeter meter(showProgress, total);
     CliDialogs dialogs(options.Force, options.Output);
+    dialogs.AllowLossyPassword(options.AllowLossyPassword);
     auto progress = [&meter](std::int64_t done) { meter.Update(done); };
     bool done = encrypt ? EncryptFile(input, output, password, dialogs, progress)
                         : DecryptFile(output, input, password, dialogs, progress);
@@ -172,6 +174,10 @@ int RunCrypt(bool encrypt, const TCryptOptions& options) {
     CheckFiles(options);
     TPasswordHolder password;
     ReadPassword(encrypt, options, password);
+    // Also for standard streams, which do not go through the file operations.
+    if (encrypt && !options.AllowLossyPassword && PasswordLosesCharacters(password.Text)) {
+        throw CliFailure(LossyPasswordMessage());
+    }
     const bool showProgress = options.Progress.value_or(::isatty(STDERR_FILENO) != 0);
     if (options.Input != StandardStream && options.Output != StandardStream) {
         return RunFiles(encrypt, options, password.Text, showProgress);

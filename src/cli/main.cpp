@@ -40,7 +40,7 @@ void InstallSignalHandlers() {
 int Run(const TCommandLine& commandLine) {
     switch (commandLine.Command) {
     case TCliCommand::ccHelp:
-        std::cout << UsageText;
+        std::cout << HelpText();
         return 0;
     case TCliCommand::ccEncrypt:
     case TCliCommand::ccDecrypt:

@@ -1,6 +1,7 @@
 #include "operations/FileOperations.h"
 
 #include "operations/FileOperation.h"
+#include "operations/LossyPassword.h"
 #include "operations/OperationTexts.h"
 #include "platform/Exception.h"
 #include "platform/TextEncoding.h"
@@ -42,6 +43,9 @@ std::int64_t DecryptedLength(std::int64_t cipherLength) {
 bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEncryptetFileName,
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
                  const TProgressCallback& AProgress) {
+    if (!ConsentToPassword(APassword, ADialogs)) {
+        return false;
+    }
     return RunFileOperation(TFileDirection::fdEncrypt, APlainFileName, AEncryptetFileName, ADialogs,
                             [&](const std::u16string& plain, const std::u16string& encrypted) {
                                 TCodecSession session(APassword);
