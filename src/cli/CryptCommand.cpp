@@ -42,7 +42,7 @@ std::u16string NameAsText(const std::string& name) {
 class TPasswordHolder {
 public:
     TPasswordHolder() = default;
-    ~TPasswordHolder() { SecureZero(Text.data(), Text.capacity() * sizeof(char16_t)); }
+    ~TPasswordHolder() { Wipe(Text); }
     TPasswordHolder(const TPasswordHolder&) = delete;
     TPasswordHolder& operator=(const TPasswordHolder&) = delete;
     std::u16string Text;

@@ -17,18 +17,6 @@ namespace {
 // Longer files are surely not password files.
 constexpr std::size_t MaxPasswordBytes = std::size_t{64} * 1024;
 
-// Zeroes a text's whole buffer when it goes out of scope.
-template <typename Text> class TWipeGuard {
-public:
-    explicit TWipeGuard(Text& text) : FText(text) {}
-    ~TWipeGuard() { SecureZero(FText.data(), FText.capacity() * sizeof(FText[0])); }
-    TWipeGuard(const TWipeGuard&) = delete;
-    TWipeGuard& operator=(const TWipeGuard&) = delete;
-
-private:
-    Text& FText;
-};
-
 // The terminal settings to restore, kept where a signal handler finds them.
 struct termios gSavedTerminal {};
 volatile std::sig_atomic_t gEchoIsOff = 0;
@@ -122,11 +110,11 @@ void StripOneLineEnd(std::string& text) {
 }
 
 void DecodePasswordUtf8(std::string_view bytes, std::u16string& text) {
-    SecureZero(text.data(), text.capacity() * sizeof(char16_t));
+    Wipe(text);
     text.clear();
     text.reserve(bytes.size());
     auto fail = [&text] {
-        SecureZero(text.data(), text.capacity() * sizeof(char16_t));
+        Wipe(text);
         throw CliFailure("Passwort ist kein gültiges UTF-8");
     };
     std::size_t i = 0;

@@ -7,6 +7,7 @@
 #include "gui/HandlerGuard.h"
 #include "gui/Hint.h"
 #include "gui/ImageButton.h"
+#include "gui/PlainLabel.h"
 #include "gui/ResImage.h"
 #include "gui/TabControl.h"
 #include "gui/Theme.h"
@@ -113,9 +114,9 @@ void TMainFrmForm::BuildControls() {
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setGeometry(2, 410, 676, 28);
-    LabelHint = new QLabel(StatusBar);
+    LabelHint = NewPlainLabel(StatusBar);
     LabelHint->setObjectName(QStringLiteral("LabelHint"));
-    LabelStatus = new QLabel(StatusBar);
+    LabelStatus = NewPlainLabel(StatusBar);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
     StatusBar->addWidget(LabelHint);
     StatusBar->addWidget(LabelStatus);

@@ -42,7 +42,7 @@ std::int64_t DecryptedLength(std::int64_t cipherLength) {
 
 bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEncryptetFileName,
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
-                 const TProgressCallback& AProgress) {
+                 const TProgressCallback& AProgress, const TCancelToken* ACancel) {
     if (!ConsentToPassword(APassword, ADialogs)) {
         return false;
     }
@@ -50,6 +50,7 @@ bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEn
                             [&](const std::u16string& plain, const std::u16string& encrypted) {
                                 TCodecSession session(APassword);
                                 session.SetProgress(AProgress);
+                                session.SetCancelToken(ACancel);
                                 session.EncryptFile(plain, encrypted);
                                 CheckLength(encrypted, EncryptedLength(SizeOf(plain)));
                             });
@@ -57,11 +58,12 @@ bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEn
 
 bool DecryptFile(const std::u16string& APlainFileName, const std::u16string& AEncryptetFileName,
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
-                 const TProgressCallback& AProgress) {
+                 const TProgressCallback& AProgress, const TCancelToken* ACancel) {
     return RunFileOperation(TFileDirection::fdDecrypt, APlainFileName, AEncryptetFileName, ADialogs,
                             [&](const std::u16string& plain, const std::u16string& encrypted) {
                                 TCodecSession session(APassword);
                                 session.SetProgress(AProgress);
+                                session.SetCancelToken(ACancel);
                                 session.DecryptFile(plain, encrypted);
                                 CheckLength(plain, DecryptedLength(SizeOf(encrypted)));
                             });
