@@ -94,7 +94,9 @@ inline TCodePageFile ReadCodePageFile(const std::string& path) {
     std::string line;
     while (section != TSection::Done && std::getline(in, line)) {
         ++lineNumber;
-        line = line.substr(0, line.find(';'));
+        if (const std::size_t comment = line.find(';'); comment != std::string::npos) {
+            line.resize(comment);
+        }
         std::istringstream fields(line);
         std::vector<std::string> tokens;
         for (std::string token; fields >> token;) {
