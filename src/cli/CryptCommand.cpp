@@ -13,6 +13,7 @@
 #include "operations/OperationTexts.h"
 #include "platform/Bytes.h"
 #include "platform/Exception.h"
+#include "platform/PosixFiles.h"
 #include "platform/TextEncoding.h"
 #include "platform/Wipe.h"
 
@@ -20,7 +21,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -83,8 +83,8 @@ int RunFiles(bool encrypt, const TCryptOptions& options, const std::u16string& p
              bool showProgress) {
     const std::u16string input = NameAsText(options.Input);
     const std::u16string output = NameAsText(options.Output);
-    struct stat info {};
-    std::int64_t total = ::stat(options.Input.c_str(), &info) == 0 ? info.st_size : -1;
+    const TFileStatus inputStatus = StatPath(options.Input);
+    std::int64_t total = inputStatus.Exists() ? inputStatus.Size : -1;
     ProgressMeter meter(showProgress, total);
     CliDialogs dialogs(options.Force, options.Output);
     dialogs.AllowLossyPassword(options.AllowLossyPassword);
@@ -128,9 +128,8 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
         }
     }
     TDescriptorCloser closeInput(input);
-    struct stat info {};
-    std::int64_t total =
-        ::fstat(input, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : std::int64_t{-1};
+    const TFileStatus inputStatus = StatDescriptor(input);
+    std::int64_t total = inputStatus.IsRegular ? inputStatus.Size : std::int64_t{-1};
 
     std::optional<AtomicReplacement> replacement;
     int output = STDOUT_FILENO;
@@ -147,10 +146,7 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
 
     TBytes piece(static_cast<std::size_t>(ReadPieceSize));
     for (;;) {
-        ssize_t count = ::read(input, piece.data(), piece.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
+        const std::int64_t count = ReadSome(input, piece.data(), piece.size());
         if (count < 0) {
             throw CliFailure(ToUtf8(UnreadableFileText(FromUtf8(inputName), errno)));
         }

@@ -7,6 +7,7 @@
 #include "gui/HandlerGuard.h"
 #include "gui/Hint.h"
 #include "gui/IndicatorPair.h"
+#include "gui/OperationRunner.h"
 #include "gui/PasswdGenFrm.h"
 #include "gui/PlainLabel.h"
 #include "gui/QtMessageDialogs.h"
@@ -75,15 +76,17 @@ TDraggedFiles DraggedFiles(const QMimeData* data) {
 }
 
 bool EncryptFields(const std::u16string& inputFile, const std::u16string& outputFile,
-                   const std::u16string& password, IMessageDialogs& dialogs) {
-    return EncryptFile(inputFile, outputFile, password, dialogs);
+                   const std::u16string& password, IMessageDialogs& dialogs,
+                   const TProgressCallback& progress, const TCancelToken& cancel) {
+    return EncryptFile(inputFile, outputFile, password, dialogs, progress, &cancel);
 }
 
 // Decryption writes the plain file named by the output field from the
 // encrypted file named by the input field.
 bool DecryptFields(const std::u16string& inputFile, const std::u16string& outputFile,
-                   const std::u16string& password, IMessageDialogs& dialogs) {
-    return DecryptFile(outputFile, inputFile, password, dialogs);
+                   const std::u16string& password, IMessageDialogs& dialogs,
+                   const TProgressCallback& progress, const TCancelToken& cancel) {
+    return DecryptFile(outputFile, inputFile, password, dialogs, progress, &cancel);
 }
 
 } // namespace
@@ -486,7 +489,26 @@ void TFilePage::RunCommand() {
     const QString outputFile = TrimControls(Edit(pfOutputFile)->text());
     std::u16string password = ToU16(Edit(pfPassword)->text());
     const TWipeGuard passwordGuard(password);
-    if (FDescription.Operation(ToU16(inputFile), ToU16(outputFile), password, Dialogs())) {
+    const QFileInfo source(inputFile);
+    const TRunInfo info{FDescription.Caption, source.fileName(),
+                        source.isFile() ? source.size() : -1};
+    const std::u16string input = ToU16(inputFile);
+    const std::u16string output = ToU16(outputFile);
+    TOperationRunner& runner = OperationRunner();
+    const bool done = runner.Run(info, Dialogs(),
+                                 [&](IMessageDialogs& dialogs, const TProgressCallback& progress,
+                                     const TCancelToken& cancel) {
+                                     return FDescription.Operation(input, output, password, dialogs,
+                                                                   progress, cancel);
+                                 });
+    if (done && !runner.IsQuitting()) {
         Dialogs().ShowInformation(ToU16(FDescription.SuccessText.arg(inputFile, outputFile)));
     }
+}
+
+TOperationRunner& TFilePage::OperationRunner() {
+    if (FRunner == nullptr) {
+        FRunner = new TOperationRunner(window());
+    }
+    return *FRunner;
 }

@@ -7,6 +7,7 @@
 #include "gui/HandlerGuard.h"
 #include "gui/Hint.h"
 #include "gui/ImageButton.h"
+#include "gui/OperationRunner.h"
 #include "gui/PlainLabel.h"
 #include "gui/ResImage.h"
 #include "gui/TabControl.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -120,7 +122,10 @@ void TMainFrmForm::BuildControls() {
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
     StatusBar->addWidget(LabelHint);
     StatusBar->addWidget(LabelStatus);
+    OperationRunner = new TOperationRunner(this);
+    OperationRunner->KeepEnabledWhileBusy(ButtonCancel);
     for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
+        page->SetOperationRunner(OperationRunner);
         page->SetStatusLabel(LabelStatus);
         page->SetClosingQuery([this] { return FClosing; });
     }
@@ -248,7 +253,22 @@ void TMainFrmForm::NewCmdExecute() {
 }
 
 void TMainFrmForm::CancelCmdExecute() {
+    if (OperationRunner->IsBusy()) {
+        OperationRunner->RequestClose();
+        return;
+    }
     QCoreApplication::quit();
+}
+
+// While work runs, closing asks first; the runner closes the window once the
+// work has been cancelled and cleaned up.
+void TMainFrmForm::closeEvent(QCloseEvent* event) {
+    if (!OperationRunner->IsBusy()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    Guarded(this, [this] { OperationRunner->RequestClose(); });
 }
 
 void TMainFrmForm::FormKeyDown(QKeyEvent* event) {

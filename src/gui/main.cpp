@@ -1,4 +1,6 @@
 #include "gui/MainFrmForm.h"
+#include "gui/OperationRunner.h"
+#include "gui/QuitSignals.h"
 #include "gui/Translation.h"
 
 #include <QApplication>
@@ -6,7 +8,8 @@
 #include <array>
 
 // The program takes no arguments and reads no settings: it creates the main
-// window and runs the event loop until the window closes or "Schliessen" ends it.
+// window and runs the event loop until the window closes, "Schliessen" ends
+// it, or a signal asks it to end.
 int main(int /*argc*/, char* argv[]) {
     // Qt reads options of its own from the arguments (-stylesheet FILE,
     // -reverse, -platform, ...): it gets the program name only.
@@ -16,6 +19,7 @@ int main(int /*argc*/, char* argv[]) {
     QApplication application(qtArgumentCount, qtArguments.data());
     InstallGermanQtTranslation(application);
     TMainFrmForm mainForm;
+    const TQuitSignals quitSignals(*mainForm.OperationRunner);
     mainForm.show();
     return QApplication::exec();
 }
