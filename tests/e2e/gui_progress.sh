@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Long work in the real program under Xvfb: encrypting a 1 GiB file opens the
 # progress dialog (found by its caption) within a second, Escape cancels it
-# and nothing is left in the folder; a second run ended by SIGTERM leaves
-# nothing either. A screenshot of the dialog mid-way is kept in
+# and nothing is left in the folder; in a second run "Schliessen" asks and
+# "Nein" goes on, and SIGTERM then ends the program leaving nothing either. A screenshot of the dialog mid-way is kept in
 # BUILD/artifacts.
 set -euo pipefail
 build="$1"
@@ -83,7 +83,15 @@ sleep 0.3
 xdotool windowfocus --sync "$window"
 sleep 0.3
 xdotool key --clearmodifiers space
-wait_for "Verschlüsseln" 10 >/dev/null || fail "no progress dialog on the second run"
+dialog=$(wait_for "Verschlüsseln" 10) || fail "no progress dialog on the second run"
+# "Schliessen" stays within reach of the mouse while the dialog shows; it
+# asks, and "Nein" (the default) lets the work go on.
+xdotool mousemove --window "$window" 597 386 click 1
+question=$(wait_for "Bestätigen" 10) || fail "Schliessen did not ask during the work"
+xdotool windowfocus --sync "$question"
+xdotool key Return
+sleep 0.5
+[ -n "$(visible "Verschlüsseln")" ] || fail "the work did not go on after Nein"
 kill -TERM "$app"
 for _ in $(seq 100); do
     kill -0 "$app" 2>/dev/null || break
