@@ -1,8 +1,8 @@
 #include "operations/LossyPassword.h"
 #include "operations/FileOperations.h"
 
-#include "RecordingDialogs.h"
-#include "TestFiles.h"
+#include "support/RecordingDialogs.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
