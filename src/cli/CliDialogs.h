@@ -30,7 +30,8 @@ private:
     bool FAllowLossyPassword = false;
 };
 
-// Writes "zweifisch-cli: " and the message as one line on standard error.
+// Writes "zweifisch-cli: " and the message as one line on standard error,
+// control characters (of file names, say) shown escaped: "\n", "\x1b", "\u009b".
 void ReportError(const std::string& message);
 
 // The line that refuses an existing output without --force.
@@ -39,3 +40,7 @@ std::string OutputExistsMessage(const std::string& outputName);
 // The line that refuses a password that loses characters in the code page
 // without --allow-lossy-password.
 std::string LossyPasswordMessage();
+
+// Text with every control character shown escaped: "\n", "\r", "\t", "\x1b"
+// for C0 controls and DEL, "\u009b" for C1 controls; all else as it is.
+std::string EscapeControls(const std::string& text);

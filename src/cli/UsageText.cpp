@@ -21,8 +21,9 @@ Befehle:
             Bewertung auf die Standardfehlerausgabe
 
 Optionen für encrypt und decrypt:
-  --password-file DATEI  das Passwort aus DATEI lesen (UTF-8; ein abschließender
-                         Zeilenumbruch "\n" oder "\r\n" wird entfernt)
+  --password-file DATEI  das Passwort aus DATEI lesen (UTF-8; eine
+                         Byte-Order-Mark am Anfang und ein abschließender
+                         Zeilenumbruch "\n" oder "\r\n" werden entfernt)
   --force                eine vorhandene AUSGABE ersetzen
   --progress             den Fortschritt auf der Standardfehlerausgabe zeigen
   --no-progress          keinen Fortschritt zeigen
@@ -40,7 +41,12 @@ Optionen für encrypt und decrypt:
 
   Eine vorhandene AUSGABE wird nur mit --force ersetzt, und erst dann, wenn die
   neue Datei vollständig geschrieben ist; bei einem Fehler bleibt sie, wie sie
-  war. Eine neue Datei erhält die Rechte 0666 abzüglich der umask.
+  war. Solange sie geschrieben wird, kann kein anderer Benutzer sie lesen.
+  Eine ersetzte Datei behält ihre Rechte; eine neue erhält die Rechte der
+  EINGABE abzüglich der umask (bei der Standardeingabe 0666 abzüglich der
+  umask). Ist AUSGABE ein symbolischer Link, wird die Datei ersetzt, auf die er
+  zeigt; der Link bleibt. Geräte, FIFOs und Verzeichnisse als AUSGABE werden
+  abgelehnt.
 
   Ein Passwort ab 17 Zeichen (UTF-16-Codeeinheiten) wird über seine Bytes in der
   ANSI-Codepage gehasht, die die Locale wählt, so wie Windows umwandelt (mit
