@@ -19,7 +19,7 @@ int main(int /*argc*/, char* argv[]) {
     QApplication application(qtArgumentCount, qtArguments.data());
     InstallGermanQtTranslation(application);
     TMainFrmForm mainForm;
-    const TQuitSignals quitSignals(*mainForm.OperationRunner);
+    const TQuitSignals quitSignals(mainForm.OperationRunner());
     mainForm.show();
     return QApplication::exec();
 }
