@@ -448,7 +448,7 @@ private slots:
         const QString decrypted = Path(QStringLiteral("Bericht-Decrypted.pdf"));
         WriteFile(plain, SampleBytes(100));
         dialogs->Answer = answer;
-        TFilePage* crypt = form->TabItemCrypt;
+        TFilePage* crypt = ui.TabItemCrypt;
         crypt->Edit(pfInputFile)->setText(plain);
         crypt->Edit(pfPassword)->setText(password);
         crypt->Edit(pfOutputFile)->setText(crypted);
@@ -466,7 +466,7 @@ private slots:
             return;
         }
         // Decryption asks nothing: the file must open.
-        TFilePage* decrypt = form->TabItemDecrypt;
+        TFilePage* decrypt = ui.TabItemDecrypt;
         decrypt->Edit(pfInputFile)->setText(crypted);
         decrypt->Edit(pfPassword)->setText(password);
         decrypt->Edit(pfOutputFile)->setText(decrypted);
