@@ -28,6 +28,11 @@ std::string OutputExistsMessage(const std::string& outputName) {
     return "Datei " + outputName + " ist bereits vorhanden (--force ersetzt sie)";
 }
 
+std::string ImplausibleContentMessage(const std::string& extension) {
+    return "der entschlüsselte Inhalt passt nicht zu " + extension +
+           " – Kennwort falsch? Mit --no-check wird trotzdem entschlüsselt.";
+}
+
 void CliDialogs::ShowError(const std::u16string& text) {
     ReportError(ToUtf8(text));
     FReported = true;
@@ -38,6 +43,15 @@ bool CliDialogs::Confirm(const std::u16string& /*text*/) {
         return true;
     }
     ReportError(OutputExistsMessage(FOutputName));
+    FReported = true;
+    return false;
+}
+
+bool CliDialogs::ConfirmImplausibleContent(const std::u16string& extension) {
+    if (FNoCheck) {
+        return true;
+    }
+    ReportError(ImplausibleContentMessage(ToUtf8(extension)));
     FReported = true;
     return false;
 }

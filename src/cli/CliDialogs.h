@@ -15,6 +15,10 @@ public:
     void ShowError(const std::u16string& text) override;
     bool Confirm(const std::u16string& text) override;
     void ShowInformation(const std::u16string& text) override;
+    // Refuses content that does not fit its extension with one line, unless
+    // --no-check asked to decrypt anyway.
+    bool ConfirmImplausibleContent(const std::u16string& extension) override;
+    void SetNoCheck(bool noCheck) { FNoCheck = noCheck; }
 
     // True once a line has been written to standard error.
     bool HasReported() const { return FReported; }
@@ -23,6 +27,7 @@ private:
     bool FForce;
     std::string FOutputName;
     bool FReported = false;
+    bool FNoCheck = false;
 };
 
 // Writes "zweifisch-cli: " and the message as one line on standard error.
@@ -30,3 +35,7 @@ void ReportError(const std::string& message);
 
 // The line that refuses an existing output without --force.
 std::string OutputExistsMessage(const std::string& outputName);
+
+// The line that refuses decrypted content that does not fit the type named by
+// extension (".pdf").
+std::string ImplausibleContentMessage(const std::string& extension);

@@ -7,6 +7,7 @@
 #include "cli/ProgressMeter.h"
 #include "operations/AtomicReplacement.h"
 #include "operations/CodecSession.h"
+#include "operations/DecryptedContentCheck.h"
 #include "operations/FileChecks.h"
 #include "operations/FileOperations.h"
 #include "operations/OperationTexts.h"
@@ -86,6 +87,7 @@ int RunFiles(bool encrypt, const TCryptOptions& options, const std::u16string& p
     std::int64_t total = ::stat(options.Input.c_str(), &info) == 0 ? info.st_size : -1;
     ProgressMeter meter(showProgress, total);
     CliDialogs dialogs(options.Force, options.Output);
+    dialogs.SetNoCheck(options.NoCheck);
     auto progress = [&meter](std::int64_t done) { meter.Update(done); };
     bool done = encrypt ? EncryptFile(input, output, password, dialogs, progress)
                         : DecryptFile(output, input, password, dialogs, progress);
@@ -112,6 +114,57 @@ private:
     int FDescriptor;
 };
 
+// Reads from the descriptor until count bytes are there or the input ends.
+std::size_t ReadUpTo(int input, const std::string& inputName, std::uint8_t* buffer,
+                     std::size_t count) {
+    std::size_t filled = 0;
+    while (filled < count) {
+        ssize_t got = ::read(input, buffer + filled, count - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw CliFailure(ToUtf8(UnreadableFileText(FromUtf8(inputName), errno)));
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
+// The type the decrypted content should have: the output name's extension,
+// or --type for standard output; none with --no-check.
+std::u16string ExpectedType(const TCryptOptions& options) {
+    if (options.NoCheck) {
+        return {};
+    }
+    if (options.Output == StandardStream) {
+        return options.Type ? FromUtf8(*options.Type) : std::u16string();
+    }
+    return ExtensionOf(NameAsText(options.Output));
+}
+
+// Decryption reads the head of the input first and refuses, before any output
+// exists, content that does not fit the expected type. The head then goes
+// through the codec like the rest. Returns the bytes read into head.
+std::size_t CheckDecryptedHead(int input, const std::string& inputName,
+                               const TCryptOptions& options, const std::u16string& password,
+                               TBytes& head) {
+    const std::u16string type = ExpectedType(options);
+    if (!IsCheckedExtension(type)) {
+        return 0;
+    }
+    head.resize(CheckedCipherLength);
+    const std::size_t length = ReadUpTo(input, inputName, head.data(), head.size());
+    if (JudgeDecryptedHead(type, head.data(), length, length < head.size(), password) ==
+        TContentVerdict::cvDoesNotFit) {
+        throw CliFailure(ImplausibleContentMessage(ToUtf8(type)));
+    }
+    return length;
+}
+
 // Standard input or output on one side: the data flows through the codec
 // piece by piece, in constant memory, whatever its length.
 int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string& password,
@@ -130,6 +183,10 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
     std::int64_t total =
         ::fstat(input, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : std::int64_t{-1};
 
+    TBytes head;
+    const std::size_t headLength =
+        encrypt ? 0 : CheckDecryptedHead(input, inputName, options, password, head);
+
     std::optional<AtomicReplacement> replacement;
     int output = STDOUT_FILENO;
     if (options.Output != StandardStream) {
@@ -142,6 +199,9 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
     TCodecSession session(password);
     session.SetProgress([&meter](std::int64_t done) { meter.Update(done); });
     encrypt ? session.BeginEncrypt(out) : session.BeginDecrypt(out);
+    if (headLength > 0) {
+        session.Decrypt(head.data(), static_cast<std::int64_t>(headLength));
+    }
 
     TBytes piece(static_cast<std::size_t>(ReadPieceSize));
     for (;;) {

@@ -4,6 +4,7 @@ const char* const UsageText =
     R"(Aufruf:
   zweifisch-cli encrypt [--password-file DATEI] [--force] [--progress|--no-progress] EINGABE AUSGABE
   zweifisch-cli decrypt [--password-file DATEI] [--force] [--progress|--no-progress] EINGABE AUSGABE
+                        [--no-check] [--type ERW]
   zweifisch-cli genpass [--length N] [--special] [--upper] [--lower] [--digits]
   zweifisch-cli --help
 
@@ -27,6 +28,8 @@ Optionen für encrypt und decrypt:
                          ein Terminal ist)
   -                      als EINGABE die Standardeingabe, als AUSGABE die
                          Standardausgabe
+  --no-check             decrypt: den entschlüsselten Inhalt nicht prüfen
+  --type ERW             decrypt mit AUSGABE -: der erwartete Dateityp (z. B. pdf)
 
   Ohne --password-file wird das Passwort ohne Echo abgefragt, wenn die
   Standardeingabe ein Terminal ist (beim Verschlüsseln zweimal). Auf der
@@ -37,8 +40,15 @@ Optionen für encrypt und decrypt:
   neue Datei vollständig geschrieben ist; bei einem Fehler bleibt sie, wie sie
   war. Eine neue Datei erhält die Rechte 0666 abzüglich der umask.
 
-  Ein falsches Passwort wird nicht erkannt: die Entschlüsselung liefert dann
-  Daten der richtigen Länge, aber nicht den Klartext.
+  Das Format hat keine Prüfsumme; ein falsches Passwort liefert Daten der
+  richtigen Länge, aber nicht den Klartext. Darum entschlüsselt decrypt zuerst
+  den Anfang der Datei (bis 64 KiB) im Speicher und prüft, ob er zur Endung von
+  AUSGABE passt (PDF, PNG, JPEG, ZIP und darauf gebaute Formate wie .docx und
+  .odt, gzip, tar, ELF, ...; Textdateien wie .txt, .csv, .xml müssen als UTF-8,
+  UTF-16 mit BOM oder Windows-1252 lesbar sein). Passt er nicht, schreibt
+  decrypt nichts und endet mit Status 1; --no-check entschlüsselt trotzdem. Eine
+  unbekannte oder fehlende Endung wird nicht geprüft, die Standardausgabe nur
+  mit --type.
 
 Optionen für genpass:
   --length N   Länge des Passworts, 6 bis 256 (Vorgabe: 6)

@@ -1,5 +1,6 @@
 #include "operations/FileOperations.h"
 
+#include "operations/DecryptedContentCheck.h"
 #include "operations/FileOperation.h"
 #include "operations/OperationTexts.h"
 #include "platform/Exception.h"
@@ -54,6 +55,9 @@ bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEn
 bool DecryptFile(const std::u16string& APlainFileName, const std::u16string& AEncryptetFileName,
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
                  const TProgressCallback& AProgress) {
+    if (!ConfirmDecryptedContent(APlainFileName, AEncryptetFileName, APassword, ADialogs)) {
+        return false;
+    }
     return RunFileOperation(TFileDirection::fdDecrypt, APlainFileName, AEncryptetFileName, ADialogs,
                             [&](const std::u16string& plain, const std::u16string& encrypted) {
                                 TCodecSession session(APassword);

@@ -18,6 +18,10 @@
 // source is missing, the user declines, or the target is the source. Errors of
 // the codec and the file system (an empty password, an unreadable source, a
 // full disk) are thrown to the caller.
+//
+// Before anything is written, DecryptFile decrypts the head of the file in
+// memory; when it does not look like the type that the plain file's extension
+// names (most likely the password is wrong), it asks whether to go on.
 bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEncryptetFileName,
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
                  const TProgressCallback& AProgress = {});

@@ -74,3 +74,8 @@ std::u16string IncompleteFileText(const std::u16string& fileName) {
 std::u16string CancelledText() {
     return u"Der Vorgang wurde abgebrochen.";
 }
+
+std::u16string ImplausibleContentText(const std::u16string& extension) {
+    return u"Der entschlüsselte Inhalt sieht nicht wie eine " + extension +
+           u"-Datei aus. Vermutlich ist das Kennwort falsch.\r\n\r\nTrotzdem entschlüsseln?";
+}

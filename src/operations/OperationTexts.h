@@ -35,3 +35,7 @@ std::u16string IncompleteFileText(const std::u16string& fileName);
 
 // "Der Vorgang wurde abgebrochen."
 std::u16string CancelledText();
+
+// "Der entschlüsselte Inhalt sieht nicht wie eine EXT-Datei aus. Vermutlich ist
+// das Kennwort falsch.", two line breaks, "Trotzdem entschlüsseln?"
+std::u16string ImplausibleContentText(const std::u16string& extension);
