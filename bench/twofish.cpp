@@ -131,6 +131,7 @@ template <CbcRun Run> void OursCbc1MiB(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(MiB));
 }
 BENCHMARK(OursCbc1MiB<twofish::EncryptCbc>)->Name("Ours_CbcEncrypt1MiB");
+BENCHMARK(OursCbc1MiB<twofish::EncryptCbcPortable>)->Name("Ours_CbcEncryptPortable1MiB");
 BENCHMARK(OursCbc1MiB<twofish::DecryptCbc>)->Name("Ours_CbcDecrypt1MiB");
 // The code that processors without the vector instructions run.
 BENCHMARK(OursCbc1MiB<twofish::DecryptCbcPortable>)->Name("Ours_CbcDecryptPortable1MiB");

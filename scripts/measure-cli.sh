@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Times zweifisch-cli on a large file both ways and reports peak memory.
-# Usage: scripts/measure-cli.sh [SIZE_MIB] (default 1024). Needs a build in build/.
+# Times zweifisch-cli on a large file both ways and reports peak memory, then
+# races it against the plain libgcrypt file tool on a file of the same size
+# (bench/whole_file.sh: medians of the time ratios and our peak RSS).
+# Usage: scripts/measure-cli.sh [SIZE_MIB] [ROUNDS] (defaults 1024, 3). Needs a
+# build in build/ with the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 size_mib="${1:-1024}"
+rounds="${2:-3}"
 cli="$PWD/build/src/zweifisch-cli"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -27,3 +31,5 @@ rm "$work/back"
 measure "encrypt stdin -> stdout" sh -c "exec '$cli' encrypt --password-file '$work/pw' - - < '$work/plain' > '$work/enc2'"
 measure "decrypt stdin -> stdout" sh -c "exec '$cli' decrypt --password-file '$work/pw' - - < '$work/enc2' > '$work/back'"
 cmp "$work/plain" "$work/back"
+rm -f "$work"/*
+bench/whole_file.sh "$size_mib" "$rounds" build

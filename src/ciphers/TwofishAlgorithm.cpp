@@ -2,6 +2,7 @@
 
 #include "ciphers/TwofishField.h"
 
+#include "ciphers/TwofishEncryptLoop.h"
 #include "ciphers/TwofishWide.h"
 #include "platform/Wipe.h"
 
@@ -189,25 +190,37 @@ template <int K> void FillTables(KeySchedule& schedule, const Word* sboxKey) {
 }
 
 // g on a word, and g on the word rotated left by 8, as four lookups each.
-#define ZF_G0(x)                                                                                   \
-    (t[(x)&0xFF] ^ t[256 + (((x) >> 8) & 0xFF)] ^ t[512 + (((x) >> 16) & 0xFF)] ^                  \
-     t[768 + ((x) >> 24)])
-#define ZF_G1(x)                                                                                   \
-    (t[(x) >> 24] ^ t[256 + ((x)&0xFF)] ^ t[512 + (((x) >> 8) & 0xFF)] ^                           \
-     t[768 + (((x) >> 16) & 0xFF)])
+// Each table is indexed on its own, so that its offset is a constant in the
+// address instead of an addition on the way to the load.
+#define ZF_B(x, n) ((static_cast<std::size_t>(x) >> (8 * (n))) & 0xFF)
+#define ZF_G0(x) ((T[0][ZF_B(x, 0)] ^ T[1][ZF_B(x, 1)]) ^ (T[2][ZF_B(x, 2)] ^ T[3][ZF_B(x, 3)]))
+#define ZF_G1(x) ((T[0][ZF_B(x, 3)] ^ T[1][ZF_B(x, 0)]) ^ (T[2][ZF_B(x, 1)] ^ T[3][ZF_B(x, 2)]))
+
+// Keeps the compiler from regrouping a sum: the value is taken as it stands.
+#define ZF_KEEP(v) __asm__("" : "+r"(v))
+
+// The word fed to G0 comes out of the previous round one rotation later than
+// the word fed to G1, so u1's share of both sums (with the round key) is
+// formed while u0's lookups are still on their way: u0 then meets one
+// addition before the XOR instead of two.
+#define ZF_ENCRYPT_HALF(x, y, z, w, k0, k1)                                                        \
+    do {                                                                                           \
+        const Word u0 = ZF_G0(x);                                                                  \
+        const Word u1 = ZF_G1(y);                                                                  \
+        Word s0 = u1 + (k0);                                                                       \
+        Word s1 = 2 * u1 + (k1);                                                                   \
+        ZF_KEEP(s0);                                                                               \
+        ZF_KEEP(s1);                                                                               \
+        z = Ror(z ^ (u0 + s0), 1);                                                                 \
+        w = Rol(w, 1) ^ (u0 + s1);                                                                 \
+    } while (0)
 
 // Two rounds that leave the words in place: the first updates c and d from a
 // and b, the second a and b from c and d.
 #define ZF_ENCRYPT_PAIR(r)                                                                         \
     do {                                                                                           \
-        Word u0 = ZF_G0(a);                                                                        \
-        Word u1 = ZF_G1(b);                                                                        \
-        c = Ror(c ^ (u0 + u1 + k[8 + 4 * (r)]), 1);                                                \
-        d = Rol(d, 1) ^ (u0 + 2 * u1 + k[9 + 4 * (r)]);                                            \
-        u0 = ZF_G0(c);                                                                             \
-        u1 = ZF_G1(d);                                                                             \
-        a = Ror(a ^ (u0 + u1 + k[10 + 4 * (r)]), 1);                                               \
-        b = Rol(b, 1) ^ (u0 + 2 * u1 + k[11 + 4 * (r)]);                                           \
+        ZF_ENCRYPT_HALF(a, b, c, d, k[8 + 4 * (r)], k[9 + 4 * (r)]);                               \
+        ZF_ENCRYPT_HALF(c, d, a, b, k[10 + 4 * (r)], k[11 + 4 * (r)]);                             \
     } while (0)
 
 #define ZF_DECRYPT_PAIR(r)                                                                         \
@@ -224,7 +237,7 @@ template <int K> void FillTables(KeySchedule& schedule, const Word* sboxKey) {
 
 // One base pointer for all four tables keeps registers free for the state.
 #define ZF_TABLES(schedule)                                                                        \
-    const Word* t = &(schedule).table[0][0];                                                       \
+    const Word(*T)[256] = (schedule).table;                                                        \
     const Word* k = (schedule).subKeys
 
 // Encrypts the words (a, b, c, d) after input whitening; the result is
@@ -351,6 +364,15 @@ void DecryptBlock(const KeySchedule& schedule, const std::uint8_t* in, std::uint
 
 void EncryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
                 std::uint8_t* out, std::size_t blocks) {
+    if (loop::Available()) {
+        loop::EncryptCbc(schedule, chain, in, out, blocks);
+        return;
+    }
+    EncryptCbcPortable(schedule, chain, in, out, blocks);
+}
+
+void EncryptCbcPortable(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
+                        std::uint8_t* out, std::size_t blocks) {
     const Word* k = schedule.subKeys;
     Word v0 = LoadLe(chain);
     Word v1 = LoadLe(chain + 4);

@@ -35,9 +35,13 @@ void DecryptBlock(const KeySchedule& schedule, const std::uint8_t* in, std::uint
 
 // CBC over whole blocks with the chaining value kept in registers.
 // chain holds the chaining value on entry and the last ciphertext block on
-// return. in and out may be the same buffer.
+// return. in and out may be the same buffer. Encryption runs a hand-scheduled
+// loop where the build has one.
 void EncryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
                 std::uint8_t* out, std::size_t blocks);
+// The same in plain C++, for every processor; tests compare the two.
+void EncryptCbcPortable(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
+                        std::uint8_t* out, std::size_t blocks);
 // Decryption uses vector code where the processor has it.
 void DecryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
                 std::uint8_t* out, std::size_t blocks);

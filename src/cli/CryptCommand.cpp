@@ -13,6 +13,7 @@
 #include "operations/OperationTexts.h"
 #include "platform/Bytes.h"
 #include "platform/Exception.h"
+#include "platform/PosixFiles.h"
 #include "platform/TextEncoding.h"
 #include "platform/Wipe.h"
 
@@ -20,7 +21,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,7 +42,7 @@ std::u16string NameAsText(const std::string& name) {
 class TPasswordHolder {
 public:
     TPasswordHolder() = default;
-    ~TPasswordHolder() { SecureZero(Text.data(), Text.capacity() * sizeof(char16_t)); }
+    ~TPasswordHolder() { Wipe(Text); }
     TPasswordHolder(const TPasswordHolder&) = delete;
     TPasswordHolder& operator=(const TPasswordHolder&) = delete;
     std::u16string Text;
@@ -83,8 +83,8 @@ int RunFiles(bool encrypt, const TCryptOptions& options, const std::u16string& p
              bool showProgress) {
     const std::u16string input = NameAsText(options.Input);
     const std::u16string output = NameAsText(options.Output);
-    struct stat info {};
-    std::int64_t total = ::stat(options.Input.c_str(), &info) == 0 ? info.st_size : -1;
+    const TFileStatus inputStatus = StatPath(options.Input);
+    std::int64_t total = inputStatus.Exists() ? inputStatus.Size : -1;
     ProgressMeter meter(showProgress, total);
     CliDialogs dialogs(options.Force, options.Output);
     dialogs.SetNoCheck(options.NoCheck);
@@ -114,26 +114,6 @@ private:
     int FDescriptor;
 };
 
-// Reads from the descriptor until count bytes are there or the input ends.
-std::size_t ReadUpTo(int input, const std::string& inputName, std::uint8_t* buffer,
-                     std::size_t count) {
-    std::size_t filled = 0;
-    while (filled < count) {
-        ssize_t got = ::read(input, buffer + filled, count - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            throw CliFailure(ToUtf8(UnreadableFileText(FromUtf8(inputName), errno)));
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    return filled;
-}
-
 // The type the decrypted content should have: the output name's extension,
 // or --type for standard output; none with --no-check.
 std::u16string ExpectedType(const TCryptOptions& options) {
@@ -157,7 +137,11 @@ std::size_t CheckDecryptedHead(int input, const std::string& inputName,
         return 0;
     }
     head.resize(CheckedCipherLength);
-    const std::size_t length = ReadUpTo(input, inputName, head.data(), head.size());
+    const std::int64_t read = ReadFully(input, head.data(), head.size());
+    if (read < 0) {
+        throw CliFailure(ToUtf8(UnreadableFileText(FromUtf8(inputName), errno)));
+    }
+    const auto length = static_cast<std::size_t>(read);
     if (JudgeDecryptedHead(type, head.data(), length, length < head.size(), password) ==
         TContentVerdict::cvDoesNotFit) {
         throw CliFailure(ImplausibleContentMessage(ToUtf8(type)));
@@ -179,9 +163,8 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
         }
     }
     TDescriptorCloser closeInput(input);
-    struct stat info {};
-    std::int64_t total =
-        ::fstat(input, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : std::int64_t{-1};
+    const TFileStatus inputStatus = StatDescriptor(input);
+    std::int64_t total = inputStatus.IsRegular ? inputStatus.Size : std::int64_t{-1};
 
     TBytes head;
     const std::size_t headLength =
@@ -205,10 +188,7 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
 
     TBytes piece(static_cast<std::size_t>(ReadPieceSize));
     for (;;) {
-        ssize_t count = ::read(input, piece.data(), piece.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
+        const std::int64_t count = ReadSome(input, piece.data(), piece.size());
         if (count < 0) {
             throw CliFailure(ToUtf8(UnreadableFileText(FromUtf8(inputName), errno)));
         }

@@ -2,6 +2,7 @@
 
 #include "operations/OperationTexts.h"
 #include "platform/Exception.h"
+#include "platform/PosixFiles.h"
 #include "platform/TextEncoding.h"
 #include "platform/Wipe.h"
 
@@ -59,15 +60,7 @@ void DescriptorWriteStream::Flush() {
 }
 
 void DescriptorWriteStream::WriteAll(const std::uint8_t* data, std::int64_t count) {
-    while (count > 0) {
-        ssize_t written = ::write(FDescriptor, data, static_cast<std::size_t>(count));
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0) {
-            throw Exception(ToUtf8(UnwritableFileText(FromUtf8(FName), errno)));
-        }
-        data += written;
-        count -= written;
+    if (!WriteFully(FDescriptor, data, static_cast<std::size_t>(count))) {
+        throw Exception(ToUtf8(UnwritableFileText(FromUtf8(FName), errno)));
     }
 }

@@ -10,10 +10,10 @@
 int RunGenPass(const TGenPassOptions& options) {
     std::u16string password =
         GenPassword(options.Length, options.Special, options.Upper, options.Lower, options.Digits);
+    const TWipeGuard passwordGuard(password);
     std::string shown = ToUtf8(password);
+    const TWipeGuard shownGuard(shown);
     std::cout << shown << std::endl;
     std::cerr << ToUtf8(GetSecurityText(CheckSecurity(password))) << std::endl;
-    SecureZero(shown.data(), shown.size());
-    SecureZero(password.data(), password.size() * sizeof(char16_t));
     return std::cout ? 0 : 1;
 }

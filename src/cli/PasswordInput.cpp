@@ -2,7 +2,9 @@
 
 #include "cli/CliFailure.h"
 #include "operations/OperationTexts.h"
+#include "platform/PosixFiles.h"
 #include "platform/TextEncoding.h"
+#include "platform/Utf8.h"
 #include "platform/Wipe.h"
 
 #include <cerrno>
@@ -16,18 +18,6 @@ namespace {
 
 // Longer files are surely not password files.
 constexpr std::size_t MaxPasswordBytes = std::size_t{64} * 1024;
-
-// Zeroes a text's whole buffer when it goes out of scope.
-template <typename Text> class TWipeGuard {
-public:
-    explicit TWipeGuard(Text& text) : FText(text) {}
-    ~TWipeGuard() { SecureZero(FText.data(), FText.capacity() * sizeof(FText[0])); }
-    TWipeGuard(const TWipeGuard&) = delete;
-    TWipeGuard& operator=(const TWipeGuard&) = delete;
-
-private:
-    Text& FText;
-};
 
 // The terminal settings to restore, kept where a signal handler finds them.
 struct termios gSavedTerminal {};
@@ -51,18 +41,8 @@ public:
 };
 
 void WriteToTerminal(const char* text) {
-    std::size_t length = std::strlen(text);
-    while (length > 0) {
-        ssize_t written = ::write(STDERR_FILENO, text, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        text += written;
-        length -= static_cast<std::size_t>(written);
-    }
+    // A prompt that cannot be shown is no reason to stop: the answer is read anyway.
+    static_cast<void>(WriteFully(STDERR_FILENO, text, std::strlen(text)));
 }
 
 // One line from standard input, read byte by byte so that nothing after the
@@ -71,10 +51,7 @@ void ReadLine(std::string& line) {
     line.clear();
     for (;;) {
         char byte = 0;
-        ssize_t count = ::read(STDIN_FILENO, &byte, 1);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
+        const std::int64_t count = ReadSome(STDIN_FILENO, &byte, 1);
         if (count < 0) {
             throw CliFailure(std::string("Passwort nicht lesbar: ") + std::strerror(errno));
         }
@@ -122,51 +99,14 @@ void StripOneLineEnd(std::string& text) {
 }
 
 void DecodePasswordUtf8(std::string_view bytes, std::u16string& text) {
-    SecureZero(text.data(), text.capacity() * sizeof(char16_t));
+    Wipe(text);
     text.clear();
     text.reserve(bytes.size());
-    auto fail = [&text] {
-        SecureZero(text.data(), text.capacity() * sizeof(char16_t));
+    const std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            bytes.size());
+    if (!AppendUtf8AsUtf16(raw, text, TUtf8Policy::Strict)) {
+        Wipe(text);
         throw CliFailure("Passwort ist kein gültiges UTF-8");
-    };
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t extra = 0;
-        char32_t code = lead;
-        char32_t minimum = 0;
-        if (lead >= 0x80) {
-            if ((lead & 0xE0) == 0xC0) {
-                extra = 1, code = lead & 0x1F, minimum = 0x80;
-            } else if ((lead & 0xF0) == 0xE0) {
-                extra = 2, code = lead & 0x0F, minimum = 0x800;
-            } else if ((lead & 0xF8) == 0xF0) {
-                extra = 3, code = lead & 0x07, minimum = 0x10000;
-            } else {
-                fail();
-            }
-        }
-        if (i + extra >= bytes.size() && extra > 0) {
-            fail();
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                fail();
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            fail();
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            text += static_cast<char16_t>(0xD800 + (code >> 10));
-            text += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            text += static_cast<char16_t>(code);
-        }
-        i += 1 + extra;
     }
 }
 
@@ -178,24 +118,13 @@ void ReadPasswordFile(const std::string& fileName, std::u16string& password) {
     }
     std::string content(MaxPasswordBytes + 1, '\0');
     TWipeGuard contentGuard(content);
-    std::size_t filled = 0;
-    while (filled < content.size()) {
-        ssize_t count = ::read(file, content.data() + filled, content.size() - filled);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            int error = errno;
-            ::close(file);
-            throw CliFailure("Passwortdatei " + fileName +
-                             " nicht lesbar: " + std::strerror(error));
-        }
-        if (count == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(count);
-    }
+    const std::int64_t got = ReadFully(file, content.data(), content.size());
+    const int error = errno;
     ::close(file);
+    if (got < 0) {
+        throw CliFailure("Passwortdatei " + fileName + " nicht lesbar: " + std::strerror(error));
+    }
+    const auto filled = static_cast<std::size_t>(got);
     if (filled > MaxPasswordBytes) {
         throw CliFailure("Passwortdatei " + fileName + " ist zu groß für ein Passwort");
     }

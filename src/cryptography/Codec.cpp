@@ -105,10 +105,8 @@ void TCodec::SetIntfCached(bool Value) {
 // ---- password -------------------------------------------------------------
 
 void TCodec::ClearPassword() {
-    if (!FPassword.empty()) {
-        SecureZero(FPassword.data(), FPassword.size() * sizeof(char16_t));
-        FPassword.clear();
-    }
+    Wipe(FPassword);
+    FPassword.clear();
 }
 
 void TCodec::SetPassword(const std::u16string& Value) {
@@ -151,55 +149,51 @@ int TCodec::Speed() const {
 
 // ---- work -------------------------------------------------------------------
 
+ICodec& TCodec::Engine() {
+    SetIntfCached(true);
+    return *FCodec;
+}
+
+template <typename Work> void TCodec::Timed(std::int64_t WorkLoad, Work work) {
+    ICodec& engine = Engine();
+    BeginTiming();
+    FWorkLoad = WorkLoad;
+    work(engine);
+    EndTiming();
+}
+
+// Both directions count the bytes they read: the plaintext when encrypting,
+// the ciphertext when decrypting.
 void TCodec::EncryptFile(const std::u16string& Plaintext_FileName,
                          const std::u16string& CipherText_FileName) {
-    SetIntfCached(true);
-    BeginTiming();
-    FWorkLoad = FileSize(Plaintext_FileName);
-    FCodec->EncryptFile(Plaintext_FileName, CipherText_FileName);
-    EndTiming();
+    Timed(FileSize(Plaintext_FileName),
+          [&](ICodec& engine) { engine.EncryptFile(Plaintext_FileName, CipherText_FileName); });
 }
 
 void TCodec::DecryptFile(const std::u16string& Plaintext_FileName,
                          const std::u16string& CipherText_FileName) {
-    SetIntfCached(true);
-    BeginTiming();
-    FWorkLoad = FileSize(CipherText_FileName);
-    FCodec->DecryptFile(Plaintext_FileName, CipherText_FileName);
-    EndTiming();
+    Timed(FileSize(CipherText_FileName),
+          [&](ICodec& engine) { engine.DecryptFile(Plaintext_FileName, CipherText_FileName); });
 }
 
 void TCodec::EncryptStream(TStream& Plaintext, TStream& CipherText) {
-    SetIntfCached(true);
-    BeginTiming();
-    FWorkLoad = Plaintext.Size();
-    FCodec->EncryptStream(Plaintext, CipherText);
-    EndTiming();
+    Timed(Plaintext.Size(), [&](ICodec& engine) { engine.EncryptStream(Plaintext, CipherText); });
 }
 
 void TCodec::DecryptStream(TStream& Plaintext, TStream& CipherText) {
-    SetIntfCached(true);
-    BeginTiming();
-    FWorkLoad = CipherText.Size();
-    FCodec->DecryptStream(Plaintext, CipherText);
-    EndTiming();
+    Timed(CipherText.Size(), [&](ICodec& engine) { engine.DecryptStream(Plaintext, CipherText); });
 }
 
 void TCodec::EncryptString(const std::u16string& Plaintext, std::u16string& CipherText_Base64,
                            const TEncoding& AEncoding) {
-    SetIntfCached(true);
-    BeginTiming();
-    FCodec->EncryptString(Plaintext, CipherText_Base64, AEncoding);
-    EndTiming();
+    Timed(static_cast<std::int64_t>(Plaintext.size()),
+          [&](ICodec& engine) { engine.EncryptString(Plaintext, CipherText_Base64, AEncoding); });
 }
 
 void TCodec::DecryptString(std::u16string& Plaintext, const std::u16string& CipherText_Base64,
                            const TEncoding& AEncoding) {
-    SetIntfCached(true);
-    BeginTiming();
-    FWorkLoad = static_cast<std::int64_t>(CipherText_Base64.size());
-    FCodec->DecryptString(Plaintext, CipherText_Base64, AEncoding);
-    EndTiming();
+    Timed(static_cast<std::int64_t>(CipherText_Base64.size()),
+          [&](ICodec& engine) { engine.DecryptString(Plaintext, CipherText_Base64, AEncoding); });
 }
 
 void TCodec::EncryptAnsiString(const std::u16string& Plaintext, std::u16string& CipherText_Base64) {
@@ -210,79 +204,69 @@ void TCodec::DecryptAnsiString(std::u16string& Plaintext, const std::u16string& 
     DecryptString(Plaintext, CipherText_Base64, TEncoding::ANSI());
 }
 
+// A message fed in pieces is timed from its beginning to its end; its length
+// is not known in advance, so it sets no work load.
 void TCodec::Begin_EncryptMemory(TStream& CipherText) {
-    SetIntfCached(true);
+    ICodec& engine = Engine();
     BeginTiming();
-    FCodec->Begin_EncryptMemory(CipherText);
+    engine.Begin_EncryptMemory(CipherText);
 }
 
 void TCodec::EncryptMemory(const void* Plaintext, int PlaintextLen) {
-    SetIntfCached(true);
-    FCodec->EncryptMemory(Plaintext, PlaintextLen);
+    Engine().EncryptMemory(Plaintext, PlaintextLen);
 }
 
 void TCodec::End_EncryptMemory() {
-    SetIntfCached(true);
-    FCodec->End_EncryptMemory();
+    Engine().End_EncryptMemory();
     EndTiming();
 }
 
 void TCodec::Begin_DecryptMemory(TStream& Plaintext) {
-    SetIntfCached(true);
+    ICodec& engine = Engine();
     BeginTiming();
-    FCodec->Begin_DecryptMemory(Plaintext);
+    engine.Begin_DecryptMemory(Plaintext);
 }
 
 void TCodec::DecryptMemory(const void* CipherText, int CiphertextLen) {
-    SetIntfCached(true);
-    FCodec->DecryptMemory(CipherText, CiphertextLen);
+    Engine().DecryptMemory(CipherText, CiphertextLen);
 }
 
 void TCodec::End_DecryptMemory() {
-    SetIntfCached(true);
-    FCodec->End_DecryptMemory();
+    Engine().End_DecryptMemory();
     EndTiming();
 }
 
 void TCodec::InitFromKey(std::unique_ptr<TSymetricKey> Key) {
-    SetIntfCached(true);
-    FCodec->InitFromKey(std::move(Key));
+    Engine().InitFromKey(std::move(Key));
 }
 
 void TCodec::InitFromStream(TStream& Store) {
-    SetIntfCached(true);
-    FCodec->InitFromStream(Store);
+    Engine().InitFromStream(Store);
     ClearPassword();
 }
 
 void TCodec::SaveKeyToStream(TStream* Store) {
-    SetIntfCached(true);
-    FCodec->SaveKeyToStream(Store);
+    Engine().SaveKeyToStream(Store);
 }
 
 bool TCodec::isAsymetric() {
-    SetIntfCached(true);
-    return FCodec->isAsymetric();
+    return Engine().isAsymetric();
 }
 
 TSymetricKey* TCodec::Key() {
-    SetIntfCached(true);
-    return FCodec->GetKey();
+    return Engine().GetKey();
 }
 
 std::u16string TCodec::Cipher() {
-    SetIntfCached(true);
-    return FCodec->GetCipherDisplayName(FLib);
+    return Engine().GetCipherDisplayName(FLib);
 }
 
 std::u16string TCodec::ChainMode() {
-    SetIntfCached(true);
-    return TCryptographicLibrary::ComputeChainDisplayName(FCodec->GetChainMode().get());
+    return TCryptographicLibrary::ComputeChainDisplayName(Engine().GetChainMode().get());
 }
 
 ICodec* TCodec::GetCodecIntf() {
-    SetIntfCached(true);
-    return FCodec;
+    return &Engine();
 }
 
 // ---- other --------------------------------------------------------------

@@ -115,6 +115,11 @@ protected:
 
 private:
     void SetIntfCached(bool Value);
+    // The engine, with the algorithms and the key the identifiers and the
+    // password call for.
+    ICodec& Engine();
+    // Runs work on the engine, timed, with WorkLoad as the expected total.
+    template <typename Work> void Timed(std::int64_t WorkLoad, Work work);
     void ClearPassword();
     void BeginTiming();
     void EndTiming();

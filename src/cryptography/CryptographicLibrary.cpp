@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -14,55 +15,6 @@ namespace {
 constexpr int kNotifyDepth = 100;
 // Walking up a chain of parents stops after this many steps.
 constexpr int kMaxCircularityWalk = 21;
-
-template <typename I>
-std::shared_ptr<I> FindIn(const std::vector<std::shared_ptr<I>>& list,
-                          const std::u16string& progId) {
-    const auto it = std::find_if(list.begin(), list.end(), [&](const std::shared_ptr<I>& item) {
-        return SameText(item->ProgId(), progId);
-    });
-    return it != list.end() ? *it : nullptr;
-}
-
-// Registration: the same object again does nothing; otherwise the first
-// entry of the same identifier makes way and the registrant goes last.
-template <typename I>
-void RegisterIn(std::vector<std::shared_ptr<I>>& list, const std::shared_ptr<I>& registrant) {
-    if (std::find(list.begin(), list.end(), registrant) != list.end()) {
-        return;
-    }
-    const std::u16string progId = registrant->ProgId();
-    const auto same = std::find_if(list.begin(), list.end(), [&](const std::shared_ptr<I>& item) {
-        return SameText(item->ProgId(), progId);
-    });
-    if (same != list.end()) {
-        list.erase(same);
-    }
-    list.push_back(registrant);
-}
-
-template <typename I>
-void DeregisterIn(std::vector<std::shared_ptr<I>>& list, const std::shared_ptr<I>& registrant) {
-    const auto it = std::find(list.begin(), list.end(), registrant);
-    if (it != list.end()) {
-        list.erase(it);
-    }
-}
-
-// Appends the items of list whose identifier has not been seen yet.
-template <typename I>
-void AppendUnique(std::vector<std::shared_ptr<I>>& into,
-                  const std::vector<std::shared_ptr<I>>& list) {
-    for (const auto& item : list) {
-        const std::u16string progId = item->ProgId();
-        const bool seen = std::any_of(into.begin(), into.end(), [&](const std::shared_ptr<I>& x) {
-            return SameText(x->ProgId(), progId);
-        });
-        if (!seen) {
-            into.push_back(item);
-        }
-    }
-}
 
 // Choice lists of chaining modes and hashes: one per identifier and per name,
 // never one meant for run time only.
@@ -85,6 +37,10 @@ std::vector<std::shared_ptr<I>> UniqueChoices(const std::vector<std::shared_ptr<
     return kept;
 }
 
+template <typename I> std::u16string DisplayNameOf(const std::shared_ptr<I>& found) {
+    return found != nullptr ? found->DisplayName() : std::u16string();
+}
+
 // " *" and " (not implemented yet!)" by the flags.
 std::u16string DecorateName(std::u16string name, TAlgorithmicFeatureSet flags) {
     if (flags.Contains(afStar)) {
@@ -100,51 +56,49 @@ std::u16string DecorateName(std::u16string name, TAlgorithmicFeatureSet flags) {
 
 // ---- views ----------------------------------------------------------------
 
-int TCryptLibStrings::Count() const {
-    switch (FReference) {
+namespace {
+
+// Hands the list a view reads to visit.
+template <typename Visit>
+auto VisitViewList(TCryptoLibStringRef reference, const TCryptographicLibrary& lib, Visit visit) {
+    switch (reference) {
     case cStreamId:
     case sStreamName:
-        return static_cast<int>(FLib->StreamCiphers().size());
+        return visit(lib.StreamCiphers());
     case cBlockId:
     case cBlockName:
-        return static_cast<int>(FLib->BlockCiphers().size());
+        return visit(lib.BlockCiphers());
     case cChainId:
     case cChainName:
-        return static_cast<int>(FLib->ChainModes().size());
+        return visit(lib.ChainModes());
     case cHashId:
     case cHashName:
-        return static_cast<int>(FLib->Hashes().size());
+        break;
     }
-    return 0;
+    return visit(lib.Hashes());
+}
+
+bool ShowsIds(TCryptoLibStringRef reference) {
+    return reference == cStreamId || reference == cBlockId || reference == cChainId ||
+           reference == cHashId;
+}
+
+} // namespace
+
+int TCryptLibStrings::Count() const {
+    return VisitViewList(FReference, *FLib,
+                         [](const auto& list) { return static_cast<int>(list.size()); });
 }
 
 std::u16string TCryptLibStrings::Strings(int Index) const {
-    const auto pick = [&](const auto& list, bool byId) -> std::u16string {
+    const bool byId = ShowsIds(FReference);
+    return VisitViewList(FReference, *FLib, [&](const auto& list) -> std::u16string {
         if (Index < 0 || static_cast<std::size_t>(Index) >= list.size()) {
             return {};
         }
         const auto& item = list[static_cast<std::size_t>(Index)];
         return byId ? item->ProgId() : item->DisplayName();
-    };
-    switch (FReference) {
-    case cStreamId:
-        return pick(FLib->StreamCiphers(), true);
-    case sStreamName:
-        return pick(FLib->StreamCiphers(), false);
-    case cBlockId:
-        return pick(FLib->BlockCiphers(), true);
-    case cBlockName:
-        return pick(FLib->BlockCiphers(), false);
-    case cChainId:
-        return pick(FLib->ChainModes(), true);
-    case cChainName:
-        return pick(FLib->ChainModes(), false);
-    case cHashId:
-        return pick(FLib->Hashes(), true);
-    case cHashName:
-        return pick(FLib->Hashes(), false);
-    }
-    return {};
+    });
 }
 
 std::vector<std::u16string> TCryptLibStrings::ToVector() const {
@@ -181,23 +135,19 @@ void TCryptographicLibrary::StockAll() {
 }
 
 void TCryptographicLibrary::StockStreamCiphers() {
-    const auto stock = MakeStockStreamCiphers();
-    FStreamCiphers.insert(FStreamCiphers.end(), stock.begin(), stock.end());
+    FStreamCiphers.Append(MakeStockStreamCiphers());
 }
 
 void TCryptographicLibrary::StockBlockCiphers() {
-    const auto stock = MakeStockBlockCiphers();
-    FBlockCiphers.insert(FBlockCiphers.end(), stock.begin(), stock.end());
+    FBlockCiphers.Append(MakeStockBlockCiphers());
 }
 
 void TCryptographicLibrary::StockHashes() {
-    const auto stock = MakeStockHashes();
-    FHashes.insert(FHashes.end(), stock.begin(), stock.end());
+    FHashes.Append(MakeStockHashes());
 }
 
 void TCryptographicLibrary::StockChainModes() {
-    const auto stock = MakeStockChainModes();
-    FChainModes.insert(FChainModes.end(), stock.begin(), stock.end());
+    FChainModes.Append(MakeStockChainModes());
 }
 
 TCryptographicLibrary::~TCryptographicLibrary() {
@@ -223,141 +173,97 @@ TCryptLibStrings& TCryptographicLibrary::View(TCryptoLibStringRef Reference) {
 
 // ---- lookups ------------------------------------------------------------
 
-std::shared_ptr<IStreamCipher>
-TCryptographicLibrary::StreamCipherIntfc(const std::u16string& ProgIdx) {
+template <typename I>
+std::shared_ptr<I> TCryptographicLibrary::FindHereOrBelow(TListMember<I> List,
+                                                          const std::u16string& ProgIdx) {
     if (FisDestroying) {
         return nullptr;
     }
-    // The user-defined cipher answers only to its exact identifier.
-    if (!FCustomStreamCipher->ProgId().empty() && FCustomStreamCipher->ProgId() == ProgIdx) {
-        return FCustomCipherIntf;
+    if constexpr (std::is_same_v<I, IStreamCipher>) {
+        // The user-defined cipher answers only to its exact identifier.
+        if (!FCustomStreamCipher->ProgId().empty() && FCustomStreamCipher->ProgId() == ProgIdx) {
+            return FCustomCipherIntf;
+        }
     }
-    if (auto found = FindIn(FStreamCiphers, ProgIdx)) {
+    if (auto found = (this->*List).Find(ProgIdx)) {
         return found;
     }
     for (TCryptographicLibrary* child : FChildLibraries) {
-        if (auto found = child->StreamCipherIntfc(ProgIdx)) {
+        if (auto found = child->FindHereOrBelow(List, ProgIdx)) {
             return found;
         }
     }
     return nullptr;
+}
+
+std::shared_ptr<IStreamCipher>
+TCryptographicLibrary::StreamCipherIntfc(const std::u16string& ProgIdx) {
+    return FindHereOrBelow(&TCryptographicLibrary::FStreamCiphers, ProgIdx);
 }
 
 std::shared_ptr<IBlockCipher>
 TCryptographicLibrary::BlockCipherIntfc(const std::u16string& ProgIdx) {
-    if (FisDestroying) {
-        return nullptr;
-    }
-    if (auto found = FindIn(FBlockCiphers, ProgIdx)) {
-        return found;
-    }
-    for (TCryptographicLibrary* child : FChildLibraries) {
-        if (auto found = child->BlockCipherIntfc(ProgIdx)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return FindHereOrBelow(&TCryptographicLibrary::FBlockCiphers, ProgIdx);
 }
 
 std::shared_ptr<IBlockChainingModel>
 TCryptographicLibrary::BlockChainingModelIntfc(const std::u16string& ProgIdx) {
-    if (FisDestroying) {
-        return nullptr;
-    }
-    if (auto found = FindIn(FChainModes, ProgIdx)) {
-        return found;
-    }
-    for (TCryptographicLibrary* child : FChildLibraries) {
-        if (auto found = child->BlockChainingModelIntfc(ProgIdx)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return FindHereOrBelow(&TCryptographicLibrary::FChainModes, ProgIdx);
 }
 
 std::shared_ptr<IHashDsc> TCryptographicLibrary::HashIntfc(const std::u16string& ProgIdx) {
-    if (FisDestroying) {
-        return nullptr;
-    }
-    if (auto found = FindIn(FHashes, ProgIdx)) {
-        return found;
-    }
-    for (TCryptographicLibrary* child : FChildLibraries) {
-        if (auto found = child->HashIntfc(ProgIdx)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return FindHereOrBelow(&TCryptographicLibrary::FHashes, ProgIdx);
 }
 
 // ---- registration -------------------------------------------------------
 
-void TCryptographicLibrary::RegisterStreamCipher(const std::shared_ptr<IStreamCipher>& Registrant) {
-    if (Registrant == nullptr) {
-        return;
+template <typename I>
+void TCryptographicLibrary::RegisterIn(TListMember<I> List, const std::shared_ptr<I>& Registrant) {
+    if ((this->*List).Register(Registrant)) {
+        ProgIdsChanged(kNotifyDepth);
     }
-    if (std::find(FStreamCiphers.begin(), FStreamCiphers.end(), Registrant) !=
-        FStreamCiphers.end()) {
-        return;
-    }
-    RegisterIn(FStreamCiphers, Registrant);
+}
+
+template <typename I>
+void TCryptographicLibrary::DeregisterIn(TListMember<I> List,
+                                         const std::shared_ptr<I>& Registrant) {
+    (this->*List).Deregister(Registrant);
     ProgIdsChanged(kNotifyDepth);
+}
+
+void TCryptographicLibrary::RegisterStreamCipher(const std::shared_ptr<IStreamCipher>& Registrant) {
+    RegisterIn(&TCryptographicLibrary::FStreamCiphers, Registrant);
 }
 
 void TCryptographicLibrary::DeregisterStreamCipher(
     const std::shared_ptr<IStreamCipher>& Registrant) {
-    DeregisterIn(FStreamCiphers, Registrant);
-    ProgIdsChanged(kNotifyDepth);
+    DeregisterIn(&TCryptographicLibrary::FStreamCiphers, Registrant);
 }
 
 void TCryptographicLibrary::RegisterBlockCipher(const std::shared_ptr<IBlockCipher>& Registrant) {
-    if (Registrant == nullptr) {
-        return;
-    }
-    if (std::find(FBlockCiphers.begin(), FBlockCiphers.end(), Registrant) != FBlockCiphers.end()) {
-        return;
-    }
-    RegisterIn(FBlockCiphers, Registrant);
-    ProgIdsChanged(kNotifyDepth);
+    RegisterIn(&TCryptographicLibrary::FBlockCiphers, Registrant);
 }
 
 void TCryptographicLibrary::DeregisterBlockCipher(const std::shared_ptr<IBlockCipher>& Registrant) {
-    DeregisterIn(FBlockCiphers, Registrant);
-    ProgIdsChanged(kNotifyDepth);
+    DeregisterIn(&TCryptographicLibrary::FBlockCiphers, Registrant);
 }
 
 void TCryptographicLibrary::RegisterBlockChainingModel(
     const std::shared_ptr<IBlockChainingModel>& Registrant) {
-    if (Registrant == nullptr) {
-        return;
-    }
-    if (std::find(FChainModes.begin(), FChainModes.end(), Registrant) != FChainModes.end()) {
-        return;
-    }
-    RegisterIn(FChainModes, Registrant);
-    ProgIdsChanged(kNotifyDepth);
+    RegisterIn(&TCryptographicLibrary::FChainModes, Registrant);
 }
 
 void TCryptographicLibrary::DeregisterBlockChainingModel(
     const std::shared_ptr<IBlockChainingModel>& Registrant) {
-    DeregisterIn(FChainModes, Registrant);
-    ProgIdsChanged(kNotifyDepth);
+    DeregisterIn(&TCryptographicLibrary::FChainModes, Registrant);
 }
 
 void TCryptographicLibrary::RegisterHash(const std::shared_ptr<IHashDsc>& Registrant) {
-    if (Registrant == nullptr) {
-        return;
-    }
-    if (std::find(FHashes.begin(), FHashes.end(), Registrant) != FHashes.end()) {
-        return;
-    }
-    RegisterIn(FHashes, Registrant);
-    ProgIdsChanged(kNotifyDepth);
+    RegisterIn(&TCryptographicLibrary::FHashes, Registrant);
 }
 
 void TCryptographicLibrary::DeregisterHash(const std::shared_ptr<IHashDsc>& Registrant) {
-    DeregisterIn(FHashes, Registrant);
-    ProgIdsChanged(kNotifyDepth);
+    DeregisterIn(&TCryptographicLibrary::FHashes, Registrant);
 }
 
 // ---- watchers -----------------------------------------------------------
@@ -393,23 +299,19 @@ void TCryptographicLibrary::ProgIdsChanged(int StackLimit) {
 // ---- display names ------------------------------------------------------
 
 std::u16string TCryptographicLibrary::GetStreamCipherDisplayNames(const std::u16string& ProgIdx) {
-    const auto found = StreamCipherIntfc(ProgIdx);
-    return found != nullptr ? found->DisplayName() : std::u16string();
+    return DisplayNameOf(StreamCipherIntfc(ProgIdx));
 }
 
 std::u16string TCryptographicLibrary::GetBlockCipherDisplayNames(const std::u16string& ProgIdx) {
-    const auto found = BlockCipherIntfc(ProgIdx);
-    return found != nullptr ? found->DisplayName() : std::u16string();
+    return DisplayNameOf(BlockCipherIntfc(ProgIdx));
 }
 
 std::u16string TCryptographicLibrary::GetChainModesDisplayNames(const std::u16string& ProgIdx) {
-    const auto found = BlockChainingModelIntfc(ProgIdx);
-    return found != nullptr ? found->DisplayName() : std::u16string();
+    return DisplayNameOf(BlockChainingModelIntfc(ProgIdx));
 }
 
 std::u16string TCryptographicLibrary::GetHashDisplayNames(const std::u16string& ProgIdx) {
-    const auto found = HashIntfc(ProgIdx);
-    return found != nullptr ? found->DisplayName() : std::u16string();
+    return DisplayNameOf(HashIntfc(ProgIdx));
 }
 
 std::u16string TCryptographicLibrary::ComputeCipherDisplayName(IStreamCipher* SCipher,
@@ -460,44 +362,26 @@ std::u16string TCryptographicLibrary::ComputeHashDisplayName(IHashDsc* Hash) {
 
 // ---- choices ------------------------------------------------------------
 
-void TCryptographicLibrary::CollectStreamCiphers(std::vector<std::shared_ptr<IStreamCipher>>& Into,
-                                                 bool IncludeCustom) {
-    if (IncludeCustom && !FCustomStreamCipher->ProgId().empty()) {
-        AppendUnique(Into, std::vector<std::shared_ptr<IStreamCipher>>{FCustomCipherIntf});
-    }
-    AppendUnique(Into, FStreamCiphers);
-    for (TCryptographicLibrary* child : FChildLibraries) {
-        child->CollectStreamCiphers(Into, false);
-    }
-}
-
-void TCryptographicLibrary::CollectBlockCiphers(std::vector<std::shared_ptr<IBlockCipher>>& Into) {
-    AppendUnique(Into, FBlockCiphers);
-    for (TCryptographicLibrary* child : FChildLibraries) {
-        child->CollectBlockCiphers(Into);
-    }
-}
-
-void TCryptographicLibrary::CollectChainModes(
-    std::vector<std::shared_ptr<IBlockChainingModel>>& Into) {
-    Into.insert(Into.end(), FChainModes.begin(), FChainModes.end());
-    for (TCryptographicLibrary* child : FChildLibraries) {
-        child->CollectChainModes(Into);
-    }
-}
-
-void TCryptographicLibrary::CollectHashes(std::vector<std::shared_ptr<IHashDsc>>& Into) {
-    Into.insert(Into.end(), FHashes.begin(), FHashes.end());
-    for (TCryptographicLibrary* child : FChildLibraries) {
-        child->CollectHashes(Into);
+template <typename I>
+void TCryptographicLibrary::CollectHereAndBelow(TListMember<I> List,
+                                                std::vector<std::shared_ptr<I>>& Into) const {
+    const auto& own = (this->*List).Items();
+    Into.insert(Into.end(), own.begin(), own.end());
+    for (const TCryptographicLibrary* child : FChildLibraries) {
+        child->CollectHereAndBelow(List, Into);
     }
 }
 
 std::vector<std::shared_ptr<ICipherChoice>> TCryptographicLibrary::GetCipherChoices() {
     std::vector<std::shared_ptr<IStreamCipher>> streamCiphers;
-    CollectStreamCiphers(streamCiphers, true);
+    if (!FCustomStreamCipher->ProgId().empty()) {
+        streamCiphers.push_back(FCustomCipherIntf);
+    }
+    CollectHereAndBelow(&TCryptographicLibrary::FStreamCiphers, streamCiphers);
+    streamCiphers = TAlgorithmList<IStreamCipher>::FirstPerId(streamCiphers);
     std::vector<std::shared_ptr<IBlockCipher>> blockCiphers;
-    CollectBlockCiphers(blockCiphers);
+    CollectHereAndBelow(&TCryptographicLibrary::FBlockCiphers, blockCiphers);
+    blockCiphers = TAlgorithmList<IBlockCipher>::FirstPerId(blockCiphers);
 
     std::vector<std::shared_ptr<TCipherChoice>> candidates;
     for (const auto& streamCipher : streamCiphers) {
@@ -529,13 +413,13 @@ std::vector<std::shared_ptr<ICipherChoice>> TCryptographicLibrary::GetCipherChoi
 
 std::vector<std::shared_ptr<IBlockChainingModel>> TCryptographicLibrary::GetChainChoices() {
     std::vector<std::shared_ptr<IBlockChainingModel>> all;
-    CollectChainModes(all);
+    CollectHereAndBelow(&TCryptographicLibrary::FChainModes, all);
     return UniqueChoices(all);
 }
 
 std::vector<std::shared_ptr<IHashDsc>> TCryptographicLibrary::GetHashChoices() {
     std::vector<std::shared_ptr<IHashDsc>> all;
-    CollectHashes(all);
+    CollectHereAndBelow(&TCryptographicLibrary::FHashes, all);
     return UniqueChoices(all);
 }
 

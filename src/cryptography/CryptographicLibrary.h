@@ -3,6 +3,7 @@
 #include "algorithms/Component.h"
 #include "algorithms/HashInterfaces.h"
 #include "algorithms/Interfaces.h"
+#include "cryptography/AlgorithmList.h"
 #include "cryptography/CustomStreamCipher.h"
 
 #include <array>
@@ -143,15 +144,17 @@ public:
 
     // This registry's own lists, in registration order.
     [[nodiscard]] const std::vector<std::shared_ptr<IStreamCipher>>& StreamCiphers() const {
-        return FStreamCiphers;
+        return FStreamCiphers.Items();
     }
     [[nodiscard]] const std::vector<std::shared_ptr<IBlockCipher>>& BlockCiphers() const {
-        return FBlockCiphers;
+        return FBlockCiphers.Items();
     }
     [[nodiscard]] const std::vector<std::shared_ptr<IBlockChainingModel>>& ChainModes() const {
-        return FChainModes;
+        return FChainModes.Items();
     }
-    [[nodiscard]] const std::vector<std::shared_ptr<IHashDsc>>& Hashes() const { return FHashes; }
+    [[nodiscard]] const std::vector<std::shared_ptr<IHashDsc>>& Hashes() const {
+        return FHashes.Items();
+    }
 
     // Tells the watchers, then the parent's, StackLimit levels up.
     virtual void ProgIdsChanged(int StackLimit);
@@ -178,16 +181,23 @@ private:
     int MeasureDepthDown(int Limit) const;
     int MeasureDepthUp(int Limit) const;
     void DetachFromParent();
-    void CollectStreamCiphers(std::vector<std::shared_ptr<IStreamCipher>>& Into,
-                              bool IncludeCustom);
-    void CollectBlockCiphers(std::vector<std::shared_ptr<IBlockCipher>>& Into);
-    void CollectChainModes(std::vector<std::shared_ptr<IBlockChainingModel>>& Into);
-    void CollectHashes(std::vector<std::shared_ptr<IHashDsc>>& Into);
 
-    std::vector<std::shared_ptr<IStreamCipher>> FStreamCiphers;
-    std::vector<std::shared_ptr<IBlockCipher>> FBlockCiphers;
-    std::vector<std::shared_ptr<IBlockChainingModel>> FChainModes;
-    std::vector<std::shared_ptr<IHashDsc>> FHashes;
+    // The four lists share every operation; these take the list to work on.
+    template <typename I> using TListMember = TAlgorithmList<I> TCryptographicLibrary::*;
+    template <typename I>
+    std::shared_ptr<I> FindHereOrBelow(TListMember<I> List, const std::u16string& ProgIdx);
+    template <typename I>
+    void RegisterIn(TListMember<I> List, const std::shared_ptr<I>& Registrant);
+    template <typename I>
+    void DeregisterIn(TListMember<I> List, const std::shared_ptr<I>& Registrant);
+    // Appends this registry's entries, then those of the children, depth first.
+    template <typename I>
+    void CollectHereAndBelow(TListMember<I> List, std::vector<std::shared_ptr<I>>& Into) const;
+
+    TAlgorithmList<IStreamCipher> FStreamCiphers;
+    TAlgorithmList<IBlockCipher> FBlockCiphers;
+    TAlgorithmList<IBlockChainingModel> FChainModes;
+    TAlgorithmList<IHashDsc> FHashes;
     std::array<std::unique_ptr<TCryptLibStrings>, 8> FViews;
     std::unique_ptr<TCustomStreamCipher> FCustomStreamCipher;
     std::shared_ptr<TCustomStreamCipherObj> FCustomCipherIntf;

@@ -503,75 +503,75 @@ void TSimpleCodec::End_DecryptMemory() {
 
 // ---- streams and files --------------------------------------------------
 
-void TSimpleCodec::EncryptStream(TStream& Plaintext, TStream& CipherText) {
-    Plaintext.SetPosition(0);
-    const std::int64_t z = Plaintext.Size();
+void TSimpleCodec::TransformStream(TCodecDirection Direction, TStream& Plaintext,
+                                   TStream& CipherText) {
+    if (Direction == TCodecDirection::Encrypt) {
+        Pump(true, Plaintext, CipherText);
+    } else {
+        Pump(false, CipherText, Plaintext);
+    }
+}
+
+void TSimpleCodec::Pump(bool encrypting, TStream& source, TStream& target) {
+    source.SetPosition(0);
+    const std::int64_t z = source.Size();
     const int k = z >= kPieceSize ? kPieceSize : (z <= 1 ? 1 : static_cast<int>(z));
     TBytes work(static_cast<std::size_t>(k));
-    Begin_EncryptMemory(CipherText);
+    BeginMessage(target, encrypting);
     std::int64_t r = 0;
     do {
-        r = Plaintext.Read(work.data(), k);
+        r = source.Read(work.data(), k);
         if (r == 0) {
             break;
         }
-        EncryptMemory(work.data(), static_cast<int>(r));
+        FeedMemory(work.data(), static_cast<int>(r), encrypting);
         DoProgress();
     } while (r == k && !FisUserAborted);
-    End_EncryptMemory();
+    EndMessage(encrypting);
+}
+
+void TSimpleCodec::EncryptStream(TStream& Plaintext, TStream& CipherText) {
+    TransformStream(TCodecDirection::Encrypt, Plaintext, CipherText);
 }
 
 void TSimpleCodec::DecryptStream(TStream& Plaintext, TStream& CipherText) {
-    CipherText.SetPosition(0);
-    const std::int64_t z = CipherText.Size();
-    const int k = z >= kPieceSize ? kPieceSize : (z <= 1 ? 1 : static_cast<int>(z));
-    TBytes work(static_cast<std::size_t>(k));
-    Begin_DecryptMemory(Plaintext);
-    std::int64_t r = 0;
-    do {
-        r = CipherText.Read(work.data(), k);
-        if (r == 0) {
-            break;
-        }
-        DecryptMemory(work.data(), static_cast<int>(r));
-        DoProgress();
-    } while (r == k && !FisUserAborted);
-    End_DecryptMemory();
+    TransformStream(TCodecDirection::Decrypt, Plaintext, CipherText);
+}
+
+void TSimpleCodec::TransformFile(TCodecDirection Direction,
+                                 const std::u16string& Plaintext_FileName,
+                                 const std::u16string& CipherText_FileName) {
+    const bool encrypting = Direction == TCodecDirection::Encrypt;
+    const char* operation = encrypting ? "EncryptFile" : "DecryptFile";
+    if (Plaintext_FileName.empty()) {
+        Refuse(operation, "plaintext filename parameter was empty.");
+    }
+    if (CipherText_FileName.empty()) {
+        Refuse(operation, "ciphertext filename parameter was empty.");
+    }
+    const std::u16string& sourceName = encrypting ? Plaintext_FileName : CipherText_FileName;
+    const std::u16string& targetName = encrypting ? CipherText_FileName : Plaintext_FileName;
+    // The source is opened first, so that a missing or unreadable one leaves
+    // no new empty output file behind.
+    TFileStream source(sourceName, TFileMode::fmOpenRead);
+    const bool existed = FileExists(targetName);
+    TFileStream target(targetName, existed ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate);
+    if (existed) {
+        target.SetSize(0);
+    }
+    Pump(encrypting, source, target);
+    // The stream's destructor cannot report a failed write; this can.
+    target.Flush();
 }
 
 void TSimpleCodec::EncryptFile(const std::u16string& Plaintext_FileName,
                                const std::u16string& CipherText_FileName) {
-    if (Plaintext_FileName.empty()) {
-        Refuse("EncryptFile", "plaintext filename parameter was empty.");
-    }
-    if (CipherText_FileName.empty()) {
-        Refuse("EncryptFile", "ciphertext filename parameter was empty.");
-    }
-    TFileStream plain(Plaintext_FileName, TFileMode::fmOpenRead);
-    const bool existed = FileExists(CipherText_FileName);
-    TFileStream cipher(CipherText_FileName,
-                       existed ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate);
-    if (existed) {
-        cipher.SetSize(0);
-    }
-    EncryptStream(plain, cipher);
-    // The stream's destructor cannot report a failed write; this can.
-    cipher.Flush();
+    TransformFile(TCodecDirection::Encrypt, Plaintext_FileName, CipherText_FileName);
 }
 
 void TSimpleCodec::DecryptFile(const std::u16string& Plaintext_FileName,
                                const std::u16string& CipherText_FileName) {
-    // The ciphertext is opened first, so that a missing or unreadable one
-    // leaves no new empty plaintext file behind.
-    TFileStream cipher(CipherText_FileName, TFileMode::fmOpenRead);
-    const bool existed = FileExists(Plaintext_FileName);
-    TFileStream plain(Plaintext_FileName,
-                      existed ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate);
-    if (existed) {
-        plain.SetSize(0);
-    }
-    DecryptStream(plain, cipher);
-    plain.Flush();
+    TransformFile(TCodecDirection::Decrypt, Plaintext_FileName, CipherText_FileName);
 }
 
 // ---- texts --------------------------------------------------------------

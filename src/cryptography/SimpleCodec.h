@@ -17,6 +17,9 @@ class TCryptographicLibrary;
 // The engine's state.
 enum TCodecMode { cmUnitialized, cmIdle, cmEncrypting, cmDecrypting };
 
+// Which way a stream or file goes through the codec.
+enum class TCodecDirection { Encrypt, Decrypt };
+
 // Progress of an operation: true to go on, false to abort after the current piece.
 using TOnEncDecProgress = std::function<bool(IInterface* Sender, std::int64_t CountBytesProcessed)>;
 // Progress of asymmetric key generation; only asymmetric ciphers use it.
@@ -151,6 +154,13 @@ public:
     TSetMemStreamProc GetOnSetIV() const override { return FOnSetIV; }
     void SetOnSetIV(TSetMemStreamProc Value) override { FOnSetIV = std::move(Value); }
 
+    // The stream and file operations of both directions: the plaintext comes
+    // first as in the twins above, and the side read from is the ciphertext
+    // when decrypting.
+    void TransformStream(TCodecDirection Direction, TStream& Plaintext, TStream& CipherText);
+    void TransformFile(TCodecDirection Direction, const std::u16string& Plaintext_FileName,
+                       const std::u16string& CipherText_FileName);
+
     // IEventOrigin: the sender named in progress callbacks (none: the engine).
     void SetEventSender(IInterface* Sender) override;
     // IBlockCipherSelectorEx2: hands out the IV hook; true when one is set.
@@ -168,6 +178,8 @@ private:
     void SpreadHashIntoBuffer(int Min, int Max);
     void BeginMessage(TStream& Output, bool Encrypting);
     void FeedMemory(const void* Data, int Len, bool Encrypting);
+    // Runs the whole of source through the codec into target.
+    void Pump(bool Encrypting, TStream& Source, TStream& Target);
     void EndMessage(bool Encrypting);
     void End_EncryptDecrypt();
     void DoProgress();

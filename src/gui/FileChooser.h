@@ -23,8 +23,9 @@ public:
     virtual std::optional<QString> ChooseTargetFile(QWidget* owner) = 0;
 };
 
-// The platform's file dialogs, modal over the owner's window, without filter
-// or initial folder.
+// Qt's own file dialogs (not the desktop's), modal over the owner's window,
+// without filter or initial folder. They store nothing: Qt's dialogs would
+// otherwise keep their history and last folder in ~/.config/QtProject.conf.
 class TQtFileChooser : public IFileChooser {
 public:
     std::optional<QString> ChooseExistingFile(QWidget* owner) override;
@@ -32,5 +33,8 @@ public:
 };
 
 // The dialogs as TQtFileChooser sets them up, for showing and for tests.
+// They open large enough for the side bar and the columns in 14-point type.
 std::unique_ptr<QFileDialog> MakeExistingFileDialog(QWidget* owner);
 std::unique_ptr<QFileDialog> MakeTargetFileDialog(QWidget* owner);
+inline constexpr int FileDialogWidth = 800;
+inline constexpr int FileDialogHeight = 500;

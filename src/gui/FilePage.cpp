@@ -7,11 +7,14 @@
 #include "gui/HandlerGuard.h"
 #include "gui/Hint.h"
 #include "gui/IndicatorPair.h"
+#include "gui/OperationRunner.h"
 #include "gui/PasswdGenFrm.h"
+#include "gui/PlainLabel.h"
 #include "gui/QtMessageDialogs.h"
 #include "gui/TextTrim.h"
 #include "operations/FileOperations.h"
 #include "password/PasswordGenerator.h"
+#include "platform/Wipe.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -51,18 +54,6 @@ std::u16string ToU16(const QString& text) {
     return text.toStdU16String();
 }
 
-// Overwrites a copy of a secret before it is released, on every path.
-class TBurnOnExit {
-public:
-    explicit TBurnOnExit(std::u16string& secret) : FSecret(secret) {}
-    ~TBurnOnExit() { std::fill(FSecret.begin(), FSecret.end(), u'\0'); }
-    TBurnOnExit(const TBurnOnExit&) = delete;
-    TBurnOnExit& operator=(const TBurnOnExit&) = delete;
-
-private:
-    std::u16string& FSecret;
-};
-
 // What dragged data offers the input field: HasFiles when any of its items is
 // a local file, and the file's full path when it is the only item.
 struct TDraggedFiles {
@@ -85,15 +76,17 @@ TDraggedFiles DraggedFiles(const QMimeData* data) {
 }
 
 bool EncryptFields(const std::u16string& inputFile, const std::u16string& outputFile,
-                   const std::u16string& password, IMessageDialogs& dialogs) {
-    return EncryptFile(inputFile, outputFile, password, dialogs);
+                   const std::u16string& password, IMessageDialogs& dialogs,
+                   const TProgressCallback& progress, const TCancelToken& cancel) {
+    return EncryptFile(inputFile, outputFile, password, dialogs, progress, &cancel);
 }
 
 // Decryption writes the plain file named by the output field from the
 // encrypted file named by the input field.
 bool DecryptFields(const std::u16string& inputFile, const std::u16string& outputFile,
-                   const std::u16string& password, IMessageDialogs& dialogs) {
-    return DecryptFile(outputFile, inputFile, password, dialogs);
+                   const std::u16string& password, IMessageDialogs& dialogs,
+                   const TProgressCallback& progress, const TCancelToken& cancel) {
+    return DecryptFile(outputFile, inputFile, password, dialogs, progress, &cancel);
 }
 
 } // namespace
@@ -211,7 +204,7 @@ void TFilePage::BuildField(TPageField field, int top) {
     edit->Button()->setObjectName(ControlName("Button", name, field));
     FEdits[index] = edit;
 
-    auto* label = new QLabel(FDescription.Labels[index], this);
+    QLabel* label = NewPlainLabel(this, FDescription.Labels[index]);
     label->setObjectName(ControlName("Label", name, field));
     label->setGeometry(FieldLeft, top - LabelHeight - LabelGap, FieldWidth, LabelHeight);
     label->setBuddy(edit);
@@ -303,9 +296,8 @@ void TFilePage::Reset() {
 
 QString TFilePage::NewPassword() {
     std::u16string password = GenPassword(MinimumPasswordLength, false, true, false, true);
-    QString result = QString::fromStdU16String(password);
-    std::fill(password.begin(), password.end(), u'\0');
-    return result;
+    const TWipeGuard passwordGuard(password);
+    return QString::fromStdU16String(password);
 }
 
 void TFilePage::PasswordToClipboard() {
@@ -491,11 +483,32 @@ void TFilePage::RunCommand() {
         Edit(pfOutputFile)->setText(ReplaceExtension(Edit(pfOutputFile)->text(), inputExtension));
     }
 
-    const QString inputFile = Edit(pfInputFile)->text();
-    const QString outputFile = Edit(pfOutputFile)->text();
+    // The names the checks approved, trimmed as they were checked: a path
+    // pasted with a line end or a blank after it names the file it shows.
+    const QString inputFile = TrimControls(Edit(pfInputFile)->text());
+    const QString outputFile = TrimControls(Edit(pfOutputFile)->text());
     std::u16string password = ToU16(Edit(pfPassword)->text());
-    const TBurnOnExit burn(password);
-    if (FDescription.Operation(ToU16(inputFile), ToU16(outputFile), password, Dialogs())) {
+    const TWipeGuard passwordGuard(password);
+    const QFileInfo source(inputFile);
+    const TRunInfo info{FDescription.Caption, source.fileName(),
+                        source.isFile() ? source.size() : -1};
+    const std::u16string input = ToU16(inputFile);
+    const std::u16string output = ToU16(outputFile);
+    TOperationRunner& runner = OperationRunner();
+    const bool done = runner.Run(info, Dialogs(),
+                                 [&](IMessageDialogs& dialogs, const TProgressCallback& progress,
+                                     const TCancelToken& cancel) {
+                                     return FDescription.Operation(input, output, password, dialogs,
+                                                                   progress, cancel);
+                                 });
+    if (done && !runner.IsQuitting()) {
         Dialogs().ShowInformation(ToU16(FDescription.SuccessText.arg(inputFile, outputFile)));
     }
+}
+
+TOperationRunner& TFilePage::OperationRunner() {
+    if (FRunner == nullptr) {
+        FRunner = new TOperationRunner(window());
+    }
+    return *FRunner;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/CancelToken.h"
+#include "operations/CodecSession.h"
 #include "operations/IMessageDialogs.h"
 
 #include <QString>
@@ -17,6 +19,7 @@ class QAction;
 class QLabel;
 class TButtonEdit;
 class TIndicatorPair;
+class TOperationRunner;
 
 // The three fields of a page, in tab order.
 enum TPageField { pfInputFile, pfPassword, pfOutputFile };
@@ -30,10 +33,12 @@ struct TFieldCheck {
 };
 using TFieldCheckFunction = std::function<TFieldCheck(const QString& text)>;
 
-// The page's file operation, given the three field texts as they stand.
+// The page's file operation, given the three field texts as they stand; it
+// runs on a worker thread, reports its progress and stops once cancelled.
 using TPageOperation =
     std::function<bool(const std::u16string& inputFile, const std::u16string& outputFile,
-                       const std::u16string& password, IMessageDialogs& dialogs)>;
+                       const std::u16string& password, IMessageDialogs& dialogs,
+                       const TProgressCallback& progress, const TCancelToken& cancel)>;
 
 // Everything in which the encrypt page and the decrypt page differ.
 struct TPageDescription {
@@ -94,6 +99,10 @@ public:
     // boxes and the platform's file dialogs over the window.
     void SetMessageDialogs(std::shared_ptr<IMessageDialogs> dialogs);
     void SetFileChooser(std::shared_ptr<IFileChooser> chooser);
+    // Runs the command's work off the window's thread; by default one of the
+    // page's own over the page's window.
+    void SetOperationRunner(TOperationRunner* runner) { FRunner = runner; }
+    [[nodiscard]] TOperationRunner& OperationRunner();
     // Replaces a field's check and runs it on the current text.
     void SetFieldCheck(TPageField field, TFieldCheckFunction check);
     // Runs a field's check on its current text.
@@ -147,4 +156,5 @@ private:
     std::function<bool()> FClosing;
     std::shared_ptr<IMessageDialogs> FDialogs;
     std::shared_ptr<IFileChooser> FFileChooser;
+    TOperationRunner* FRunner = nullptr;
 };

@@ -7,12 +7,15 @@
 #include "gui/HandlerGuard.h"
 #include "gui/Hint.h"
 #include "gui/ImageButton.h"
+#include "gui/OperationRunner.h"
+#include "gui/PlainLabel.h"
 #include "gui/ResImage.h"
 #include "gui/TabControl.h"
 #include "gui/Theme.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -113,13 +116,16 @@ void TMainFrmForm::BuildControls() {
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setGeometry(2, 410, 676, 28);
-    LabelHint = new QLabel(StatusBar);
+    LabelHint = NewPlainLabel(StatusBar);
     LabelHint->setObjectName(QStringLiteral("LabelHint"));
-    LabelStatus = new QLabel(StatusBar);
+    LabelStatus = NewPlainLabel(StatusBar);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
     StatusBar->addWidget(LabelHint);
     StatusBar->addWidget(LabelStatus);
+    OperationRunner = new TOperationRunner(this);
+    OperationRunner->KeepEnabledWhileBusy(ButtonCancel);
     for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
+        page->SetOperationRunner(OperationRunner);
         page->SetStatusLabel(LabelStatus);
         page->SetClosingQuery([this] { return FClosing; });
     }
@@ -247,7 +253,22 @@ void TMainFrmForm::NewCmdExecute() {
 }
 
 void TMainFrmForm::CancelCmdExecute() {
+    if (OperationRunner->IsBusy()) {
+        OperationRunner->RequestClose();
+        return;
+    }
     QCoreApplication::quit();
+}
+
+// While work runs, closing asks first; the runner closes the window once the
+// work has been cancelled and cleaned up.
+void TMainFrmForm::closeEvent(QCloseEvent* event) {
+    if (!OperationRunner->IsBusy()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    Guarded(this, [this] { OperationRunner->RequestClose(); });
 }
 
 void TMainFrmForm::FormKeyDown(QKeyEvent* event) {

@@ -8,6 +8,7 @@ class QLabel;
 class QStatusBar;
 class TFilePage;
 class TImageButton;
+class TOperationRunner;
 class TTabControl;
 
 // The program's main window: a header with the logo, two pages
@@ -35,6 +36,8 @@ public:
     QLabel* ImageHeader;
     QAction* NewCmd;
     QAction* CancelCmd;
+    // Runs both pages' commands off the window's thread.
+    TOperationRunner* OperationRunner;
 
     // The control of each page that last had the focus.
     QPointer<QWidget> FActiveCryptControl;
@@ -49,6 +52,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;

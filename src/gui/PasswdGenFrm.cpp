@@ -3,10 +3,12 @@
 #include "gui/GradientSeparator.h"
 #include "gui/HandlerGuard.h"
 #include "gui/ImageButton.h"
+#include "gui/PlainLabel.h"
 #include "gui/ResImage.h"
 #include "gui/TextTrim.h"
 #include "password/PasswordGenerator.h"
 #include "password/SecurityRating.h"
+#include "platform/Wipe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +32,7 @@ constexpr int ClientHeight = 350;
 constexpr int LabelHeight = 24;
 
 QLabel* LabelAbove(QWidget* parent, const QString& text, const QWidget* control) {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = NewPlainLabel(parent, text);
     label->setGeometry(control->x(), control->y() - LabelHeight - 2, label->sizeHint().width(),
                        LabelHeight);
     return label;
@@ -61,7 +63,7 @@ void TPasswdGenFrm::BuildControls() {
     imageTitl->setGeometry(8, 8, 48, 48);
     AssignResImage(imageTitl, QStringLiteral("KEY_48"));
 
-    LabelTitl = new QLabel(QStringLiteral("Kennwort"), this);
+    LabelTitl = NewPlainLabel(this, QStringLiteral("Kennwort"));
     LabelTitl->setObjectName(QStringLiteral("LabelTitl"));
     QFont titleFont = LabelTitl->font();
     titleFont.setPointSize(16);
@@ -94,7 +96,7 @@ void TPasswdGenFrm::BuildControls() {
     barPalette.setColor(QPalette::Highlight, QColor(0xA8, 0xCF, 0xAE));
     ProgressBarSecure->setPalette(barPalette);
     ProgressBarSecure->setGeometry(87, 168, ClientWidth - 87 - 11, 31);
-    LabelSecure = new QLabel(QStringLiteral("Sehr unsicher"), ProgressBarSecure);
+    LabelSecure = NewPlainLabel(ProgressBarSecure, QStringLiteral("Sehr unsicher"));
     LabelSecure->setObjectName(QStringLiteral("LabelSecure"));
     LabelSecure->setAlignment(Qt::AlignCenter);
     LabelSecure->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -152,7 +154,7 @@ void TPasswdGenFrm::BuildControls() {
     statusBar->setObjectName(QStringLiteral("StatusBar"));
     statusBar->setSizeGripEnabled(false);
     statusBar->setGeometry(2, ClientHeight - 30, ClientWidth - 4, 28);
-    LabelStatus = new QLabel(statusBar);
+    LabelStatus = NewPlainLabel(statusBar);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
     statusBar->addWidget(LabelStatus);
 
@@ -213,8 +215,8 @@ void TPasswdGenFrm::CreatePassCmdExecute() {
     std::u16string password =
         GenPassword(SpinBoxLength->value(), CheckBoxSpeci->isChecked(), CheckBoxUpper->isChecked(),
                     CheckBoxLower->isChecked(), CheckBoxNumbr->isChecked());
+    const TWipeGuard passwordGuard(password);
     SetKennwortText(QString::fromStdU16String(password));
-    std::fill(password.begin(), password.end(), u'\0');
 }
 
 void TPasswdGenFrm::OKCmdUpdate() {

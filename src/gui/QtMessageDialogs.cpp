@@ -13,9 +13,16 @@ QString DisplayText(const std::u16string& text) {
     return shown;
 }
 
+// The texts name the user's files as typed: shown literally, never as markup.
+void SetPlainText(QMessageBox& box, const std::u16string& text) {
+    box.setTextFormat(Qt::PlainText);
+    box.setText(DisplayText(text));
+}
+
 void ShowNotice(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                 const std::u16string& text) {
-    QMessageBox box(icon, title, DisplayText(text), QMessageBox::Ok, parent);
+    QMessageBox box(icon, title, QString(), QMessageBox::Ok, parent);
+    SetPlainText(box, text);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
@@ -28,8 +35,9 @@ void QtMessageDialogs::ShowError(const std::u16string& text) {
 }
 
 bool QtMessageDialogs::Confirm(const std::u16string& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigen"), DisplayText(text),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigen"), QString(),
                     QMessageBox::Yes | QMessageBox::No, FParent);
+    SetPlainText(box, text);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
     box.setDefaultButton(QMessageBox::No);

@@ -1,13 +1,10 @@
 #include "gui/TextTrim.h"
 
+#include "platform/Trim.h"
+
 QString TrimControls(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 32) {
-        ++first;
-    }
-    while (last > first && text.at(last - 1).unicode() <= 32) {
-        --last;
-    }
-    return text.mid(first, last - first);
+    const std::u16string_view whole(reinterpret_cast<const char16_t*>(text.constData()),
+                                    static_cast<std::size_t>(text.size()));
+    const std::u16string_view kept = TrimControls(whole);
+    return text.mid(kept.data() - whole.data(), static_cast<qsizetype>(kept.size()));
 }

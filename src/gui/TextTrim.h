@@ -2,7 +2,6 @@
 
 #include <QString>
 
-// Removes leading and trailing characters with codes up to 32 (blanks and
-// control characters), the trimming that the field checks and the password
-// dialog use. Other white space, such as a no-break space, stays.
+// TrimControls of platform/Trim.h for Qt texts: leading and trailing blanks
+// and control characters (codes up to 32) go, other white space stays.
 QString TrimControls(const QString& text);

@@ -39,6 +39,7 @@ TSHA1_Hasher::~TSHA1_Hasher() {
 
 void TSHA1_Hasher::Compress(const std::uint8_t* block) {
     std::uint32_t w[80];
+    const TWipeGuard wGuard(w);
     for (std::size_t t = 0; t < 16; ++t) {
         w[t] = LoadBigEndian(block + 4 * t);
     }
@@ -78,7 +79,6 @@ void TSHA1_Hasher::Compress(const std::uint8_t* block) {
     H[2] += c;
     H[3] += d;
     H[4] += e;
-    SecureZero(w, sizeof w);
 }
 
 void TSHA1_Hasher::Update(TMemoryStream& Source) {
@@ -99,6 +99,7 @@ void TSHA1_Hasher::End_Hash(TMemoryStream& PartBlock, TStream& Digest) {
     const std::int64_t fill = 64 - ((n + 8) % 64);
     const auto total = static_cast<std::size_t>(n + fill + 8);
     std::uint8_t tail[128] = {};
+    const TWipeGuard tailGuard(tail);
     if (n > 0) {
         std::memcpy(tail, PartBlock.Memory(), static_cast<std::size_t>(n));
     }
@@ -108,18 +109,17 @@ void TSHA1_Hasher::End_Hash(TMemoryStream& PartBlock, TStream& Digest) {
         Compress(tail + offset);
     }
     std::uint8_t digest[20];
+    const TWipeGuard digestGuard(digest);
     for (std::size_t i = 0; i < 5; ++i) {
         StoreBigEndian(digest + 4 * i, H[i], 4);
     }
     Digest.SetPosition(0);
     Digest.WriteBuffer(digest, sizeof digest);
     Digest.SetPosition(0);
-    SecureZero(tail, sizeof tail);
-    SecureZero(digest, sizeof digest);
 }
 
 void TSHA1_Hasher::Burn() {
-    SecureZero(H.data(), sizeof H);
+    Wipe(H);
     FCount = 0;
 }
 

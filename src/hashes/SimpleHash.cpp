@@ -122,6 +122,7 @@ void TSimpleHash::HashStream(TStream& Source) {
     Begin_Hash();
     constexpr int kPiece = 129;
     std::uint8_t buffer[kPiece];
+    const TWipeGuard bufferGuard(buffer);
     try {
         Source.Seek(0, TSeekOrigin::soBeginning);
         std::int64_t got = 0;
@@ -132,11 +133,9 @@ void TSimpleHash::HashStream(TStream& Source) {
             }
         } while (got == kPiece && !FisUserAborted);
     } catch (...) {
-        SecureZero(buffer, sizeof buffer);
         FinishAfterError();
         throw;
     }
-    SecureZero(buffer, sizeof buffer);
     End_Hash();
 }
 

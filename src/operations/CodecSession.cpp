@@ -1,5 +1,6 @@
 #include "operations/CodecSession.h"
 
+#include "operations/CancelToken.h"
 #include "operations/OperationTexts.h"
 
 #include "cryptography/Codec.h"
@@ -32,20 +33,35 @@ TCodecSession::~TCodecSession() {
 
 void TCodecSession::SetProgress(TProgressCallback progress) {
     FProgress = std::move(progress);
-    if (!FProgress) {
+    UpdateProgressHandler();
+}
+
+void TCodecSession::SetCancelToken(const TCancelToken* cancel) {
+    FCancel = cancel;
+    UpdateProgressHandler();
+}
+
+// The codec asks its progress handler after every piece whether to go on:
+// that is where a cancel request stops it.
+void TCodecSession::UpdateProgressHandler() {
+    if (!FProgress && FCancel == nullptr) {
         FCodec->SetOnProgress({});
         return;
     }
     FCodec->SetOnProgress([this](IInterface* /*sender*/, std::int64_t done) {
-        FProgress(done);
-        return true;
+        if (FProgress) {
+            FProgress(done);
+        }
+        return FCancel == nullptr || !FCancel->IsCancelled();
     });
 }
 
 // A run that was stopped through the progress callback returns normally but
-// leaves an output without its closing part: never take that for success.
+// leaves an output without its closing part: never take that for success. A
+// cancel request that comes after the last piece still counts: the output is
+// not put in place.
 void TCodecSession::CheckNotAborted() const {
-    if (FCodec->isUserAborted()) {
+    if (FCodec->isUserAborted() || (FCancel != nullptr && FCancel->IsCancelled())) {
         throw Exception(ToUtf8(CancelledText()));
     }
 }
@@ -71,6 +87,7 @@ void TCodecSession::Encrypt(const std::uint8_t* plainText, std::int64_t length) 
         FCodec->EncryptMemory(plainText + done,
                               static_cast<int>(std::min(MaxPiece, length - done)));
     }
+    CheckNotAborted();
 }
 
 void TCodecSession::EndEncrypt() {
@@ -87,6 +104,7 @@ void TCodecSession::Decrypt(const std::uint8_t* cipherText, std::int64_t length)
         FCodec->DecryptMemory(cipherText + done,
                               static_cast<int>(std::min(MaxPiece, length - done)));
     }
+    CheckNotAborted();
 }
 
 void TCodecSession::EndDecrypt() {

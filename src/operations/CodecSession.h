@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+class TCancelToken;
 class TCodec;
 class TCryptographicLibrary;
 class TStream;
@@ -29,6 +30,10 @@ public:
     TCodecSession& operator=(const TCodecSession&) = delete;
 
     void SetProgress(TProgressCallback progress);
+    // The work stops soon after Cancel is cancelled, and the step under way
+    // throws the cancelled error (CancelledText()). The token must outlive
+    // the session's work; none: the work runs to its end.
+    void SetCancelToken(const TCancelToken* cancel);
 
     // Whole files, named plain file first.
     void EncryptFile(const std::u16string& plainFileName, const std::u16string& encryptedFileName);
@@ -44,8 +49,10 @@ public:
 
 private:
     void CheckNotAborted() const;
+    void UpdateProgressHandler();
 
     std::unique_ptr<TCryptographicLibrary> FLibrary;
     std::unique_ptr<TCodec> FCodec;
     TProgressCallback FProgress;
+    const TCancelToken* FCancel = nullptr;
 };

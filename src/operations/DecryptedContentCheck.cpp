@@ -3,12 +3,11 @@
 #include "operations/CodecSession.h"
 #include "platform/Bytes.h"
 #include "platform/MemoryStream.h"
+#include "platform/PosixFiles.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,27 +36,20 @@ private:
 bool ReadHead(const std::string& name, TBytes& head, bool& complete) {
     // Non-blocking: opening a FIFO must not wait for a writer.
     TDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (file.Get() < 0) {
+        return false;
+    }
+    const TFileStatus status = StatDescriptor(file.Get());
+    if (!status.IsRegular) {
         return false;
     }
     head.resize(CheckedCipherLength);
-    std::size_t filled = 0;
-    while (filled < head.size()) {
-        const ssize_t count = ::read(file.Get(), head.data() + filled, head.size() - filled);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            return false;
-        }
-        if (count == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(count);
+    const std::int64_t filled = ReadFully(file.Get(), head.data(), head.size());
+    if (filled < 0) {
+        return false;
     }
-    head.resize(filled);
-    complete = filled < CheckedCipherLength || info.st_size <= static_cast<off_t>(filled);
+    head.resize(static_cast<std::size_t>(filled));
+    complete = head.size() < CheckedCipherLength || status.Size <= filled;
     return true;
 }
 

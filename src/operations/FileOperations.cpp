@@ -42,11 +42,12 @@ std::int64_t DecryptedLength(std::int64_t cipherLength) {
 
 bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEncryptetFileName,
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
-                 const TProgressCallback& AProgress) {
+                 const TProgressCallback& AProgress, const TCancelToken* ACancel) {
     return RunFileOperation(TFileDirection::fdEncrypt, APlainFileName, AEncryptetFileName, ADialogs,
                             [&](const std::u16string& plain, const std::u16string& encrypted) {
                                 TCodecSession session(APassword);
                                 session.SetProgress(AProgress);
+                                session.SetCancelToken(ACancel);
                                 session.EncryptFile(plain, encrypted);
                                 CheckLength(encrypted, EncryptedLength(SizeOf(plain)));
                             });
@@ -54,7 +55,7 @@ bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEn
 
 bool DecryptFile(const std::u16string& APlainFileName, const std::u16string& AEncryptetFileName,
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
-                 const TProgressCallback& AProgress) {
+                 const TProgressCallback& AProgress, const TCancelToken* ACancel) {
     if (!ConfirmDecryptedContent(APlainFileName, AEncryptetFileName, APassword, ADialogs)) {
         return false;
     }
@@ -62,6 +63,7 @@ bool DecryptFile(const std::u16string& APlainFileName, const std::u16string& AEn
                             [&](const std::u16string& plain, const std::u16string& encrypted) {
                                 TCodecSession session(APassword);
                                 session.SetProgress(AProgress);
+                                session.SetCancelToken(ACancel);
                                 session.DecryptFile(plain, encrypted);
                                 CheckLength(plain, DecryptedLength(SizeOf(encrypted)));
                             });

@@ -1,6 +1,7 @@
 #include "password/RandomSource.h"
 
 #include "platform/Exception.h"
+#include "platform/PosixFiles.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -14,11 +15,9 @@ std::uint32_t RandomWord() {
     auto* bytes = reinterpret_cast<unsigned char*>(&word);
     std::size_t filled = 0;
     while (filled < sizeof word) {
-        const ssize_t got = getrandom(bytes + filled, sizeof word - filled, 0);
+        const ssize_t got =
+            RetryInterrupted([&] { return getrandom(bytes + filled, sizeof word - filled, 0); });
         if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             throw Exception("RandomUpTo - The system random generator failed.");
         }
         filled += static_cast<std::size_t>(got);

@@ -1,27 +1,14 @@
 #include "password/SecurityRating.h"
 
 #include "password/CharClasses.h"
+#include "platform/Trim.h"
 
 #include <algorithm>
 #include <array>
 #include <numeric>
 
-namespace {
-
-// Leading and trailing blanks and control characters (codes up to 32) do not count.
-std::u16string_view TrimControls(std::u16string_view text) {
-    while (!text.empty() && text.front() <= 32) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() <= 32) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-} // namespace
-
 int CheckSecurity(std::u16string_view password) {
+    // Leading and trailing blanks and control characters do not count.
     const std::u16string_view text = TrimControls(password);
     if (text.empty()) {
         return 0;

@@ -1,6 +1,7 @@
 #include "platform/FileStream.h"
 
 #include "platform/Exception.h"
+#include "platform/PosixFiles.h"
 #include "platform/TextEncoding.h"
 #include "platform/Wipe.h"
 
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,9 +39,9 @@ TFileStream::TFileStream(const std::string& utf8FileName, TFileMode mode)
     if (FHandle < 0) {
         Fail(action);
     }
-    struct stat info {};
-    if (::fstat(FHandle, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    const TFileStatus status = StatDescriptor(FHandle);
+    if (!status.Exists() || status.IsDirectory) {
+        const int error = status.IsDirectory ? EISDIR : status.Error;
         ::close(FHandle);
         FHandle = -1;
         errno = error;
@@ -64,16 +64,8 @@ void TFileStream::Fail(const char* what) const {
 }
 
 void TFileStream::WriteAll(const std::uint8_t* data, std::int64_t count) {
-    while (count > 0) {
-        const ssize_t written = ::write(FHandle, data, static_cast<std::size_t>(count));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            Fail("Cannot write to file");
-        }
-        data += written;
-        count -= written;
+    if (!WriteFully(FHandle, data, static_cast<std::size_t>(count))) {
+        Fail("Cannot write to file");
     }
 }
 
@@ -131,11 +123,8 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
         const bool direct = count - done >= BufferSize;
         std::uint8_t* target = direct ? out + done : FBuffer.get();
         const std::int64_t want = direct ? count - done : BufferSize;
-        const ssize_t got = ::read(FHandle, target, static_cast<std::size_t>(want));
+        const std::int64_t got = ReadSome(FHandle, target, static_cast<std::size_t>(want));
         if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             Fail("Cannot read from file");
         }
         if (got == 0) {
@@ -205,11 +194,12 @@ std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
 
 std::int64_t TFileStream::Size() {
     Flush();
-    struct stat info {};
-    if (::fstat(FHandle, &info) != 0) {
+    const TFileStatus status = StatDescriptor(FHandle);
+    if (!status.Exists()) {
+        errno = status.Error;
         Fail("Cannot read the size of file");
     }
-    return info.st_size;
+    return status.Size;
 }
 
 void TFileStream::SetSize(std::int64_t newSize) {

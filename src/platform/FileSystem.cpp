@@ -1,21 +1,24 @@
 #include "platform/FileSystem.h"
 
+#include "platform/PosixFiles.h"
 #include "platform/TextEncoding.h"
 
 #include <cstdio>
-#include <sys/stat.h>
 #include <unistd.h>
 
 bool FileExists(const std::u16string& fileName) {
-    struct stat info {};
-    return !fileName.empty() && ::stat(ToUtf8(fileName).c_str(), &info) == 0 &&
-           !S_ISDIR(info.st_mode);
+    const TFileStatus status = StatPath(ToUtf8(fileName));
+    return status.Exists() && !status.IsDirectory;
 }
 
 bool DirectoryExists(const std::u16string& directoryName) {
-    struct stat info {};
-    return !directoryName.empty() && ::stat(ToUtf8(directoryName).c_str(), &info) == 0 &&
-           S_ISDIR(info.st_mode);
+    const TFileStatus status = StatPath(ToUtf8(directoryName));
+    return status.Exists() && status.IsDirectory;
+}
+
+std::int64_t FileSize(const std::u16string& fileName) {
+    const TFileStatus status = StatPath(ToUtf8(fileName));
+    return status.Exists() && !status.IsDirectory ? status.Size : 0;
 }
 
 bool DeleteFile(const std::u16string& fileName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // File-system queries and changes. Names are UTF-16 and reach the system as
@@ -9,6 +10,8 @@
 // True for an existing entry that is not a folder.
 bool FileExists(const std::u16string& fileName);
 bool DirectoryExists(const std::u16string& directoryName);
+// The size of an existing file that is not a folder; 0 for anything else.
+std::int64_t FileSize(const std::u16string& fileName);
 // Removes a file; true when it is gone now because of this call.
 bool DeleteFile(const std::u16string& fileName);
 // Renames within one file system, replacing an existing target atomically.

@@ -57,6 +57,7 @@ void TMemoryStream::SetSize(std::int64_t newSize) {
     const auto wanted = static_cast<std::size_t>(newSize);
     Reserve(wanted);
     if (newSize > FSize) {
+        // not-a-wipe: the grown part reads as zeros
         std::memset(FMemory + FSize, 0, static_cast<std::size_t>(newSize - FSize));
     }
     FSize = newSize;
@@ -90,6 +91,7 @@ std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
                 std::max(static_cast<std::size_t>(end), std::max<std::size_t>(64, FCapacity * 2)));
         }
         if (FPosition > FSize) {
+            // not-a-wipe: the gap before the write reads as zeros
             std::memset(FMemory + FSize, 0, static_cast<std::size_t>(FPosition - FSize));
         }
         FSize = end;

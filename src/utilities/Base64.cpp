@@ -1,6 +1,7 @@
 #include "utilities/Base64.h"
 
 #include "platform/Exception.h"
+#include "platform/Wipe.h"
 
 #include <algorithm>
 
@@ -41,6 +42,7 @@ TBytes Stream_to_Base64(TStream& source, std::span<const std::uint8_t> alphabet)
     TBytes out;
     out.reserve(static_cast<std::size_t>((size + 2) / 3 * 4));
     std::uint8_t group[3];
+    const TWipeGuard groupGuard(group);
     std::int64_t left = size;
     while (left > 0) {
         const auto n = static_cast<int>(std::min<std::int64_t>(3, left));
@@ -52,7 +54,6 @@ TBytes Stream_to_Base64(TStream& source, std::span<const std::uint8_t> alphabet)
         out.push_back(n > 1 ? symbols[((group[1] & 0x0F) << 2) | (group[2] >> 6)] : kPad);
         out.push_back(n > 2 ? symbols[group[2] & 0x3F] : kPad);
     }
-    std::fill(std::begin(group), std::end(group), 0);
     return out;
 }
 
@@ -61,16 +62,18 @@ void Base64_to_stream(std::span<const std::uint8_t> base64, TStream& destination
     for (std::size_t g = 0; g < groups; ++g) {
         const std::uint8_t* chars = base64.data() + 4 * g;
         std::uint8_t values[4] = {};
+        const TWipeGuard valuesGuard(values);
         int symbols = 0;
         while (symbols < 4 && chars[symbols] != kPad) {
             values[symbols] = gDecodeTable[chars[symbols]];
             ++symbols;
         }
-        const std::uint8_t bytes[3] = {
+        std::uint8_t bytes[3] = {
             static_cast<std::uint8_t>((values[0] << 2) | (values[1] >> 4)),
             static_cast<std::uint8_t>((values[1] << 4) | (values[2] >> 2)),
             static_cast<std::uint8_t>((values[2] << 6) | values[3]),
         };
+        const TWipeGuard bytesGuard(bytes);
         // Four symbols give three bytes, three give two, two give one.
         const int count = symbols >= 2 ? symbols - 1 : 0;
         destination.WriteBuffer(bytes, count);

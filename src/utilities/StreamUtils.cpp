@@ -106,18 +106,6 @@ void XOR_Streams3(TMemoryStream* destination, const TMemoryStream* first,
     XorInto(destination->Memory(), first->Memory(), second->Memory(), Bytes(n));
 }
 
-std::int64_t FileSize(const std::u16string& fileName) {
-    if (!FileExists(fileName)) {
-        return 0;
-    }
-    try {
-        TFileStream file(fileName, TFileMode::fmOpenRead);
-        return file.Size();
-    } catch (const Exception&) {
-        return 0;
-    }
-}
-
 TBytes AnsiBytesOf(const std::u16string& text) {
     return TEncoding::ANSI().GetBytes(text);
 }

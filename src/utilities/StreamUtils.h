@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Bytes.h"
+#include "platform/FileSystem.h" // FileSize, kept at hand for the codec
 #include "platform/MemoryStream.h"
 #include "platform/Stream.h"
 
@@ -37,9 +38,6 @@ void XOR_Streams2(TMemoryStream* destination, const TMemoryStream* source);
 // destination beyond stay. Nothing for none.
 void XOR_Streams3(TMemoryStream* destination, const TMemoryStream* first,
                   const TMemoryStream* second);
-
-// The size of a file, or 0 when it does not exist or cannot be measured.
-std::int64_t FileSize(const std::u16string& fileName);
 
 // The text's bytes in the user's ANSI code page.
 TBytes AnsiBytesOf(const std::u16string& text);

@@ -71,11 +71,25 @@ TEST(TwofishAlgorithm, BulkCbcMatchesBlockByBlock) {
                 std::memcpy(cv.data(), &expected[16 * i], 16);
             }
 
-            std::vector<std::uint8_t> cipher(plain.size());
+            // The portable loop is what processors without the scheduled
+            // one run; both must make the same bytes.
+            std::vector<std::uint8_t> portable(plain.size());
             Block chain = iv;
+            twofish::EncryptCbcPortable(schedule, chain.data(), plain.data(), portable.data(),
+                                        blocks);
+            ASSERT_EQ(portable, expected) << blocks << " blocks, portable";
+            EXPECT_EQ(chain, cv);
+
+            std::vector<std::uint8_t> cipher(plain.size());
+            chain = iv;
             twofish::EncryptCbc(schedule, chain.data(), plain.data(), cipher.data(), blocks);
             ASSERT_EQ(cipher, expected) << blocks << " blocks";
             EXPECT_EQ(chain, cv);
+
+            std::vector<std::uint8_t> inPlace = plain;
+            chain = iv;
+            twofish::EncryptCbc(schedule, chain.data(), inPlace.data(), inPlace.data(), blocks);
+            ASSERT_EQ(inPlace, expected) << blocks << " blocks in place";
 
             std::vector<std::uint8_t> back = cipher; // in place
             chain = iv;

@@ -304,6 +304,7 @@ TEST(Codec, TextsRoundTripAndAnEmptyResultLeavesTheVariableAlone) {
     std::u16string base64;
     program.codec.EncryptString(u"Grüße aus Köln", base64, TEncoding::UTF8());
     EXPECT_EQ(base64.size(), 4 * ((17 + 8 + 2) / 3));
+    EXPECT_EQ(program.codec.EstimatedWorkLoad(), 14) << "the text taken in, as when decrypting";
     std::u16string plain;
     program.codec.DecryptString(plain, base64, TEncoding::UTF8());
     EXPECT_EQ(plain, u"Grüße aus Köln");

@@ -260,13 +260,40 @@ TEST(SimpleCodec, TextsRoundTripThroughBase64) {
     EXPECT_EQ(plain.substr(0, 5), u"Grüße");
 }
 
-TEST(SimpleCodec, FileNamesMustNotBeEmpty) {
+TEST(SimpleCodec, FileNamesMustNotBeEmptyInEitherDirection) {
+    ScratchFolder folder;
+    const std::u16string existing = Text(folder / "existing");
+    WriteFile(folder / "existing", "precious");
+    struct Case {
+        TCodecDirection direction;
+        std::u16string plain;
+        std::u16string cipher;
+        const char* message;
+    };
+    const Case cases[] = {
+        {TCodecDirection::Encrypt, u"", existing,
+         "TSimpleCodec.EncryptFile - plaintext filename parameter was empty."},
+        {TCodecDirection::Encrypt, existing, u"",
+         "TSimpleCodec.EncryptFile - ciphertext filename parameter was empty."},
+        {TCodecDirection::Decrypt, u"", existing,
+         "TSimpleCodec.DecryptFile - plaintext filename parameter was empty."},
+        {TCodecDirection::Decrypt, existing, u"",
+         "TSimpleCodec.DecryptFile - ciphertext filename parameter was empty."},
+    };
     EngineWithFakes e;
     e.codec.Init(u"pw", TEncoding::ANSI());
-    EXPECT_EQ(MessageOf([&] { e.codec.EncryptFile(u"", u"x"); }),
-              "TSimpleCodec.EncryptFile - plaintext filename parameter was empty.");
-    EXPECT_EQ(MessageOf([&] { e.codec.EncryptFile(u"x", u""); }),
-              "TSimpleCodec.EncryptFile - ciphertext filename parameter was empty.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(MessageOf([&] {
+                      if (c.direction == TCodecDirection::Encrypt) {
+                          e.codec.EncryptFile(c.plain, c.cipher);
+                      } else {
+                          e.codec.DecryptFile(c.plain, c.cipher);
+                      }
+                  }),
+                  c.message);
+        EXPECT_EQ(ReadFile(folder / "existing"), "precious") << "nothing was opened";
+    }
 }
 
 TEST(SimpleCodec, DecryptFileWithAMissingCiphertextCreatesNothing) {

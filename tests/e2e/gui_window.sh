@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The real program under Xvfb: its window opens at 680 x 440 with its caption,
 # it takes typing and Return in its focused field, and "Schliessen" ends the
-# program with exit status 0.
+# program with exit status 0. It reads no arguments, not even Qt's own: asked
+# for Qt's invisible platform, it still opens its window on the display.
 set -euo pipefail
 build="$1"
 source "$(dirname "$0")/lib/window.sh"
 start_display
 
-start_program "$build"
+start_program "$build" -platform offscreen -reverse
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
 grep -q "Geometry: 680x440" <<<"$geometry"

@@ -446,21 +446,58 @@ private slots:
         QCOMPARE(dialogs->Notices.size(), 1);
     }
 
-    // The checks trim, the operation does not: blanks around an existing file
-    // pass the check, and the operation then finds no such file.
-    void blanksAroundThePathReachTheOperation() {
+    // What the checks approve is what runs: a path pasted with blanks or a
+    // line end around it names the file it shows, on both fields.
+    void theTrimmedNamesReachTheOperation_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("blanks") << " "
+                                << " ";
+        QTest::newRow("line end") << ""
+                                  << "\n";
+        QTest::newRow("tab and carriage return") << "\t"
+                                                 << "\r\n";
+    }
+
+    void theTrimmedNamesReachTheOperation() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
         const QString plain = Path(QStringLiteral("Bericht.pdf"));
+        const QString target = Path(QStringLiteral("Ziel.pdf"));
         WriteFile(plain, SampleBytes(40));
         TFilePage* crypt = form->TabItemCrypt;
-        const QString blanked = QLatin1Char(' ') + plain + QLatin1Char(' ');
-        crypt->Edit(pfInputFile)->setText(blanked);
-        crypt->Edit(pfOutputFile)->setText(Path(QStringLiteral("Ziel.pdf")));
+        crypt->Edit(pfInputFile)->setText(before + plain + after);
+        crypt->Edit(pfOutputFile)->setText(before + target + after);
         QVERIFY(crypt->Indicators(pfInputFile)->IsOk());
+        QVERIFY(crypt->Indicators(pfOutputFile)->IsOk());
         crypt->Command()->trigger();
-        QCOMPARE(dialogs->Errors,
-                 QStringList({QStringLiteral("Datei %1 existiert nicht!").arg(blanked)}));
-        QVERIFY(dialogs->Notices.isEmpty());
-        QVERIFY(!QFileInfo::exists(Path(QStringLiteral("Ziel.pdf"))));
+        QCOMPARE(dialogs->Errors, QStringList());
+        QCOMPARE(ReadFile(target).size(), 40 + 8);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QCOMPARE(dialogs->Notices,
+                 QStringList({QStringLiteral("Datei %1 ist erfolgreich verschlüsselt!\r\n\r\n"
+                                             "Verschlüsselte-Datei %2 ist erfolgreich erstellt!")
+                                  .arg(plain, target)}));
+    }
+
+    // A name that looks like markup is shown as it is, tags and all.
+    void aNameWithMarkupShowsLiterally_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << "<b>x</b>.pdf";
+        QTest::newRow("entity") << "a&amp;b.pdf";
+        QTest::newRow("line break") << "eins<br>zwei.pdf";
+    }
+
+    void aNameWithMarkupShowsLiterally() {
+        QFETCH(QString, name);
+        const QString path = QStringLiteral("/gibt/es/nicht/") + name;
+        form->TabItemDecrypt->Edit(pfInputFile)->setText(path);
+        const QString expected = QStringLiteral("Datei \"%1\" existiert nicht!").arg(path);
+        QCOMPARE(form->LabelStatus->text(), expected);
+        QCOMPARE(form->LabelStatus->textFormat(), Qt::PlainText);
+        // Shown as rich text, the tags would vanish and the label be narrower.
+        QVERIFY(form->LabelStatus->sizeHint().width() >=
+                form->LabelStatus->fontMetrics().horizontalAdvance(expected));
     }
 
     void anExistingTargetIsReplacedOnlyAfterJa_data() {
@@ -578,6 +615,14 @@ private slots:
         QCOMPARE(save->fileMode(), QFileDialog::AnyFile);
         QVERIFY(save->testOption(QFileDialog::DontConfirmOverwrite));
         QCOMPARE(save->parentWidget(), form.get());
+        // Qt's own dialogs, which store nothing and open large enough for
+        // their side bar and columns.
+        for (QFileDialog* dialog : {open.get(), save.get()}) {
+            QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            dialog->show();
+            QVERIFY(dialog->width() >= 800 && dialog->height() >= 500);
+            dialog->reject();
+        }
     }
 };
 

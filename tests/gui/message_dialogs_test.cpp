@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -22,6 +23,8 @@ private:
         QString Text;
         QStringList Buttons;
         QString DefaultButton;
+        Qt::TextFormat Format = Qt::AutoText;
+        QString Shown; // what the box's text label shows
     };
 
     // Runs Call; while its box is open, records it and presses the button
@@ -33,6 +36,10 @@ private:
             QVERIFY(box != nullptr);
             seen.Title = box->windowTitle();
             seen.Text = box->text();
+            seen.Format = box->textFormat();
+            if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                seen.Shown = label->textFormat() == Qt::PlainText ? label->text() : QString();
+            }
             for (QAbstractButton* button : box->buttons()) {
                 seen.Buttons << button->text();
             }
@@ -120,6 +127,37 @@ private slots:
             QCOMPARE(done, press == "Ja");
             QCOMPARE(read(target).size(), press == "Ja" ? 5 + 8 : 3);
         }
+    }
+
+    // File names are shown as typed, also when they look like markup; the
+    // question's line breaks stay.
+    void namesWithMarkupShowLiterally_data() {
+        QTest::addColumn<int>("kind"); // 0: error, 1: question, 2: information
+        QTest::newRow("Fehler") << 0;
+        QTest::newRow("Bestätigen") << 1;
+        QTest::newRow("Information") << 2;
+    }
+
+    void namesWithMarkupShowLiterally() {
+        QFETCH(int, kind);
+        const std::u16string text =
+            u"Datei /tmp/<b>x</b>.pdf ist bereits vorhanden!\r\n\r\nDatei im Ziel ersetzen?";
+        const QString shown = QStringLiteral(
+            "Datei /tmp/<b>x</b>.pdf ist bereits vorhanden!\n\nDatei im Ziel ersetzen?");
+        QtMessageDialogs dialogs;
+        Seen seen = Observe(
+            [&] {
+                if (kind == 0) {
+                    dialogs.ShowError(text);
+                } else if (kind == 1) {
+                    (void)dialogs.Confirm(text);
+                } else {
+                    dialogs.ShowInformation(text);
+                }
+            },
+            QString());
+        QCOMPARE(seen.Format, Qt::PlainText);
+        QCOMPARE(seen.Shown, shown);
     }
 
     void informationBox() {

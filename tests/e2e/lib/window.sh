@@ -30,9 +30,12 @@ start_display() {
     export QT_QPA_PLATFORM=xcb # the test suite runs with offscreen by default
 }
 
-# start_program BUILD-DIR: starts zweifisch and waits for its main window.
+# start_program BUILD-DIR [ARGUMENT...]: starts zweifisch and waits for its
+# main window.
 start_program() {
-    "$1/src/zweifisch" >"$work/log" 2>&1 &
+    local build="$1"
+    shift
+    "$build/src/zweifisch" "$@" >"$work/log" 2>&1 &
     app=$!
     window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Datei verschlüsseln und entschlüsseln$" | head -1) ||
         fail "the main window did not appear"

@@ -1,0 +1,216 @@
+#include "gui/OperationRunner.h"
+
+#include "gui/ProgressDialog.h"
+#include "gui/UiThreadDialogs.h"
+#include "operations/OperationTexts.h"
+#include "platform/TextEncoding.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int TickMs = 100;
+
+// The close question while work runs.
+const std::u16string CloseQuestion = u"Der Vorgang läuft noch. Abbrechen und beenden?";
+
+// Counts a dialog of the runner's own as open while it is shown.
+class TOpenDialog {
+public:
+    explicit TOpenDialog(int& count) : FCount(count) { ++FCount; }
+    ~TOpenDialog() { --FCount; }
+    TOpenDialog(const TOpenDialog&) = delete;
+    TOpenDialog& operator=(const TOpenDialog&) = delete;
+
+private:
+    int& FCount;
+};
+
+bool IsCancelledError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what() == ToUtf8(CancelledText());
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+TOperationRunner::TOperationRunner(QWidget* window)
+    : QObject(window), FWindow(window), FDialog(new TProgressDialog(window)),
+      FTimer(new QTimer(this)) {
+    FTimer->setInterval(TickMs);
+    connect(FTimer, &QTimer::timeout, this, &TOperationRunner::Tick);
+    connect(FDialog, &TProgressDialog::CancelRequested, this, &TOperationRunner::Cancel);
+    connect(FDialog, &TProgressDialog::CloseRequested, this, &TOperationRunner::RequestClose);
+}
+
+TOperationRunner::~TOperationRunner() = default;
+
+double TOperationRunner::WorkSeconds() const {
+    const std::int64_t start = FWorkStartNs.load();
+    return start < 0 ? 0.0 : static_cast<double>(FClock.nsecsElapsed() - start) / 1e9;
+}
+
+bool TOperationRunner::Run(const TRunInfo& info, IMessageDialogs& dialogs,
+                           const TOperationWork& work) {
+    if (FBusy) {
+        return false;
+    }
+    FToken.Reset();
+    FQuitting = false;
+    FCloseAfterWork = false;
+    FDone = 0;
+    FWorkStartNs = -1;
+    FLastUpdateMs = 0;
+    FDialogs = &dialogs;
+    FClock.start();
+    FDialog->Start(info.Caption, info.FileName, info.Total);
+    SetBusy(true);
+
+    TUiThreadDialogs workerDialogs(this, dialogs);
+    workerDialogs.SetOnDialog([this](bool open) { FOpenDialogs += open ? 1 : -1; });
+    const TProgressCallback progress = [this](std::int64_t done) {
+        FDone.store(done);
+        std::int64_t unset = -1;
+        FWorkStartNs.compare_exchange_strong(unset, FClock.nsecsElapsed());
+        if (FProgressHook) {
+            FProgressHook(done);
+        }
+    };
+    bool result = false;
+    std::exception_ptr error;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            result = work(workerDialogs, progress, FToken);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    FTimer->start();
+    loop.exec();
+    if (!thread->isFinished()) {
+        // The program ends its event loops: the work stops without any more
+        // dialogs, and its clean-up is awaited here.
+        FQuitting = true;
+        FToken.Cancel();
+        workerDialogs.Abandon();
+        thread->wait();
+    }
+    FTimer->stop();
+    FDialog->hide();
+    FDialogs = nullptr;
+    SetBusy(false);
+
+    if (FCloseAfterWork && FWindow) {
+        QTimer::singleShot(0, FWindow, [window = FWindow] {
+            if (window) {
+                window->close();
+            }
+        });
+    }
+    if (error) {
+        if (FQuitting) {
+            return false;
+        }
+        if (FToken.IsCancelled() && IsCancelledError(error)) {
+            dialogs.ShowInformation(CancelledText());
+            return false;
+        }
+        std::rethrow_exception(error);
+    }
+    return result;
+}
+
+void TOperationRunner::Tick() {
+    const std::int64_t elapsedMs = FClock.elapsed();
+    if (!FDialog->isVisible()) {
+        // Short work shows nothing; nor is the dialog put over a question.
+        if (FQuitting || FOpenDialogs > 0 || FWorkStartNs.load() < 0 ||
+            WorkSeconds() * 1000 < ShowDelayMs) {
+            return;
+        }
+        FDialog->Update(WorkSeconds(), FDone.load());
+        FLastUpdateMs = elapsedMs;
+        FDialog->show();
+        return;
+    }
+    if (elapsedMs - FLastUpdateMs >= UpdateIntervalMs) {
+        FLastUpdateMs = elapsedMs;
+        FDialog->Update(WorkSeconds(), FDone.load());
+    }
+}
+
+void TOperationRunner::Cancel() {
+    if (!FBusy) {
+        return;
+    }
+    FToken.Cancel();
+    FDialog->ShowCancelling();
+}
+
+void TOperationRunner::RequestClose() {
+    if (!FBusy || FCloseAfterWork || FDialogs == nullptr) {
+        return;
+    }
+    bool answer = false;
+    {
+        const TOpenDialog open(FOpenDialogs);
+        answer = FDialogs != nullptr && FDialogs->Confirm(CloseQuestion);
+    }
+    if (answer && FBusy) {
+        FCloseAfterWork = true;
+        FQuitting = true;
+        Cancel();
+    }
+}
+
+void TOperationRunner::QuitNow() {
+    FQuitting = true;
+    FToken.Cancel();
+    QApplication::exit(0);
+}
+
+// The window's own controls are disabled while work runs, all but those kept
+// for closing; the focus comes back where it was.
+void TOperationRunner::SetBusy(bool busy) {
+    FBusy = busy;
+    if (FWindow) {
+        if (busy) {
+            FFocus = QApplication::focusWidget();
+            FWindow->setCursor(Qt::BusyCursor);
+            for (QWidget* child : FWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!child->isWindow() && child->isEnabled() &&
+                    !FKeptEnabled.contains(QPointer<QWidget>(child))) {
+                    child->setEnabled(false);
+                    FDisabled.append(child);
+                }
+            }
+        } else {
+            for (const QPointer<QWidget>& child : std::as_const(FDisabled)) {
+                if (child) {
+                    child->setEnabled(true);
+                }
+            }
+            FDisabled.clear();
+            FWindow->unsetCursor();
+            if (FFocus && FFocus->isEnabled() && FFocus->isVisible()) {
+                FFocus->setFocus(Qt::OtherFocusReason);
+            }
+        }
+    }
+    emit BusyChanged(busy);
+}

@@ -1,0 +1,103 @@
+#include "gui/ProgressDialog.h"
+
+#include "operations/ProgressText.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int DialogWidth = 460;
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+} // namespace
+
+TProgressDialog::TProgressDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      LabelFile(new QLabel(this)), ProgressBar(new QProgressBar(this)),
+      LabelAmount(new QLabel(this)), LabelSpeed(new QLabel(this)), LabelTimeLeft(new QLabel(this)),
+      ButtonAbbrechen(new QPushButton(QStringLiteral("Abbrechen"), this)) {
+    setObjectName(QStringLiteral("ProgressDialog"));
+    setModal(true);
+    setFixedWidth(DialogWidth);
+    LabelFile->setObjectName(QStringLiteral("LabelFile"));
+    LabelFile->setTextFormat(Qt::PlainText);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setFormat(QStringLiteral("%p %"));
+    LabelAmount->setObjectName(QStringLiteral("LabelAmount"));
+    LabelSpeed->setObjectName(QStringLiteral("LabelSpeed"));
+    LabelSpeed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelTimeLeft->setObjectName(QStringLiteral("LabelTimeLeft"));
+    ButtonAbbrechen->setObjectName(QStringLiteral("ButtonAbbrechen"));
+    ButtonAbbrechen->setAutoDefault(false);
+    connect(ButtonAbbrechen, &QPushButton::clicked, this, &TProgressDialog::reject);
+
+    auto* figures = new QHBoxLayout;
+    figures->addWidget(LabelAmount, 1);
+    figures->addWidget(LabelSpeed);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(LabelTimeLeft, 1);
+    bottom->addWidget(ButtonAbbrechen);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelFile);
+    layout->addWidget(ProgressBar);
+    layout->addLayout(figures);
+    layout->addLayout(bottom);
+}
+
+void TProgressDialog::Start(const QString& caption, const QString& fileName, std::int64_t total) {
+    setWindowTitle(caption);
+    const int room = DialogWidth - 2 * layout()->contentsMargins().left();
+    LabelFile->setText(LabelFile->fontMetrics().elidedText(fileName, Qt::ElideMiddle, room));
+    LabelFile->setToolTip(fileName);
+    FTotal = total;
+    FEstimate = TProgressEstimate();
+    ProgressBar->setRange(0, total < 0 ? 0 : 100); // unknown: a busy bar
+    ProgressBar->setValue(0);
+    LabelAmount->setText(Text(total < 0 ? SizeText(0) : DoneOfTotalText(0, total)));
+    LabelSpeed->clear();
+    LabelTimeLeft->clear();
+    ButtonAbbrechen->setEnabled(true);
+}
+
+void TProgressDialog::Update(double seconds, std::int64_t done) {
+    FEstimate.Add(seconds, done);
+    if (FTotal >= 0) {
+        ProgressBar->setValue(PercentDone(done, FTotal));
+        LabelAmount->setText(Text(DoneOfTotalText(done, FTotal)));
+    } else {
+        LabelAmount->setText(Text(SizeText(done)));
+    }
+    if (const auto rate = FEstimate.BytesPerSecond()) {
+        LabelSpeed->setText(Text(RateText(*rate)));
+    }
+    if (const auto left = FEstimate.SecondsLeft(FTotal); left && ButtonAbbrechen->isEnabled()) {
+        LabelTimeLeft->setText(Text(TimeLeftText(*left)));
+    }
+}
+
+void TProgressDialog::ShowCancelling() {
+    ButtonAbbrechen->setEnabled(false);
+    LabelTimeLeft->clear();
+}
+
+void TProgressDialog::reject() {
+    if (ButtonAbbrechen->isEnabled()) {
+        emit CancelRequested();
+    }
+}
+
+void TProgressDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    emit CloseRequested();
+}

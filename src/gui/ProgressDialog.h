@@ -1,0 +1,52 @@
+#pragma once
+
+#include "operations/ProgressEstimate.h"
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The modal dialog of a long operation: the operation's caption as title,
+// the file's name, a bar in percent, done and total ("512,0 MiB von
+// 2,0 GiB"), the speed ("185 MiB/s"), the time left ("noch etwa 12 s") and
+// the button "Abbrechen", which Escape presses as well.
+class TProgressDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TProgressDialog(QWidget* parent);
+
+    // A fresh start for one operation; a total below 0 is unknown.
+    void Start(const QString& caption, const QString& fileName, std::int64_t total);
+    // Bytes done after Seconds of work.
+    void Update(double seconds, std::int64_t done);
+    // The request to cancel has been made: the button is no longer offered.
+    void ShowCancelling();
+
+    QLabel* LabelFile;
+    QProgressBar* ProgressBar;
+    QLabel* LabelAmount;
+    QLabel* LabelSpeed;
+    QLabel* LabelTimeLeft;
+    QPushButton* ButtonAbbrechen;
+
+signals:
+    // "Abbrechen" or Escape.
+    void CancelRequested();
+    // The title bar's close button or Alt+F4: the user wants to leave the program.
+    void CloseRequested();
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::int64_t FTotal = -1;
+    TProgressEstimate FEstimate;
+};

@@ -1,0 +1,77 @@
+#include "platform/PosixFiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::int64_t ReadSome(int descriptor, void* buffer, std::size_t count) noexcept {
+    return RetryInterrupted([&] { return ::read(descriptor, buffer, count); });
+}
+
+std::int64_t ReadFully(int descriptor, void* buffer, std::size_t count) noexcept {
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    std::size_t filled = 0;
+    while (filled < count) {
+        const std::int64_t got = ReadSome(descriptor, bytes + filled, count - filled);
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(filled);
+}
+
+bool WriteFully(int descriptor, const void* data, std::size_t count) noexcept {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    while (count > 0) {
+        const ssize_t written = RetryInterrupted([&] { return ::write(descriptor, bytes, count); });
+        if (written < 0) {
+            return false;
+        }
+        if (written == 0) {
+            // No progress and no reason given: do not spin.
+            errno = EIO;
+            return false;
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+namespace {
+
+TFileStatus StatusOf(int result, const struct stat& info) {
+    TFileStatus status;
+    if (result != 0) {
+        status.Error = errno;
+        return status;
+    }
+    status.IsDirectory = S_ISDIR(info.st_mode);
+    status.IsRegular = S_ISREG(info.st_mode);
+    status.Size = info.st_size;
+    status.Device = info.st_dev;
+    status.Inode = info.st_ino;
+    return status;
+}
+
+} // namespace
+
+TFileStatus StatPath(const std::string& utf8Path) noexcept {
+    struct stat info {};
+    if (utf8Path.empty()) {
+        TFileStatus status;
+        status.Error = ENOENT;
+        return status;
+    }
+    const int result = ::stat(utf8Path.c_str(), &info);
+    return StatusOf(result, info);
+}
+
+TFileStatus StatDescriptor(int descriptor) noexcept {
+    struct stat info {};
+    const int result = ::fstat(descriptor, &info);
+    return StatusOf(result, info);
+}

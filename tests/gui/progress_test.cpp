@@ -1,0 +1,354 @@
+#include "gui/ButtonEdit.h"
+#include "gui/FilePage.h"
+#include "gui/ImageButton.h"
+#include "gui/MainFrmForm.h"
+#include "gui/OperationRunner.h"
+#include "gui/ProgressDialog.h"
+#include "gui/TabControl.h"
+#include "operations/IMessageDialogs.h"
+#include "operations/ProgressText.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <condition_variable>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Answers the operations' questions and records every message.
+class TRecordingDialogs : public IMessageDialogs {
+public:
+    QStringList Errors;
+    QStringList Questions;
+    QStringList Notices;
+    bool Answer = false;
+
+    void ShowError(const std::u16string& text) override {
+        Errors << QString::fromStdU16String(text);
+    }
+    bool Confirm(const std::u16string& text) override {
+        Questions << QString::fromStdU16String(text);
+        return Answer;
+    }
+    void ShowInformation(const std::u16string& text) override {
+        Notices << QString::fromStdU16String(text);
+    }
+};
+
+// Holds the work at a progress report until the test lets it past: the
+// throttle that makes a run as long as the test needs, without any timing.
+class TGate {
+public:
+    void Allow(std::int64_t upTo) {
+        {
+            const std::lock_guard lock(FMutex);
+            FAllowed = upTo;
+        }
+        FChanged.notify_all();
+    }
+    void Open() { Allow(std::numeric_limits<std::int64_t>::max()); }
+    void Pass(std::int64_t done) {
+        std::unique_lock lock(FMutex);
+        FChanged.wait(lock, [&] { return done <= FAllowed; });
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    std::int64_t FAllowed = std::numeric_limits<std::int64_t>::max();
+};
+
+// A step of the user's, taken from the event loop while the command runs,
+// once its condition holds.
+struct TStep {
+    const char* Name;
+    std::function<bool()> Ready;
+    std::function<void()> Act;
+};
+
+// Counts how often a progress dialog is shown.
+class TShowCounter : public QObject {
+public:
+    int Shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<TProgressDialog*>(watched) != nullptr) {
+            ++Shown;
+        }
+        return false;
+    }
+};
+
+QByteArray SampleBytes(qsizetype size) {
+    QByteArray bytes(size, '\0');
+    quint32 state = 11;
+    for (qsizetype i = 0; i < size; ++i) {
+        state = state * 1103515245U + 12345U;
+        bytes[i] = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+constexpr qsizetype LongFileSize = qsizetype{8} * 1024 * 1024;
+const QString Cancelled = QStringLiteral("Der Vorgang wurde abgebrochen.");
+const QString CloseQuestion = QStringLiteral("Der Vorgang läuft noch. Abbrechen und beenden?");
+
+} // namespace
+
+class ProgressTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TMainFrmForm> form;
+    std::shared_ptr<TRecordingDialogs> dialogs;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::shared_ptr<TGate> gate;
+    std::atomic<std::int64_t> reported{0};
+
+    QString Path(const QString& name) const { return dir->filePath(name); }
+    TProgressDialog* Dialog() const { return form->OperationRunner->ProgressDialog(); }
+    QStringList FolderEntries() const {
+        return QDir(dir->path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    // Page 0 encrypts, page 1 decrypts; any bytes decrypt, so one source
+    // serves both.
+    TFilePage* Prepare(int pageIndex, const QString& source, const QString& target,
+                       qsizetype size) {
+        TFilePage* page = pageIndex == 0 ? form->TabItemCrypt : form->TabItemDecrypt;
+        form->TabControlMain->setCurrentWidget(page);
+        WriteFile(source, SampleBytes(size));
+        page->Edit(pfInputFile)->setText(source);
+        page->Edit(pfPassword)->setText(QStringLiteral("Geheimnis1"));
+        page->Edit(pfOutputFile)->setText(target);
+        return page;
+    }
+
+    // Triggers the page's command and takes the steps while it runs; returns
+    // once the command has returned. A step that never becomes ready lets
+    // the work go and fails the test instead of hanging it.
+    void RunWithSteps(TFilePage* page, std::vector<TStep> steps) {
+        std::size_t next = 0;
+        QElapsedTimer guard;
+        guard.start();
+        QTimer timer;
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            while (next < steps.size() && steps[next].Ready()) {
+                steps[next].Act();
+                ++next;
+            }
+            if (next < steps.size() && guard.elapsed() > 30000) {
+                gate->Open();
+                form->OperationRunner->Cancel();
+                timer.stop();
+            }
+        });
+        timer.start();
+        QVERIFY(page->Command()->isEnabled());
+        page->Command()->trigger();
+        timer.stop();
+        QVERIFY2(next == steps.size(),
+                 qPrintable(QStringLiteral("step never ready: ") +
+                            QLatin1String(next < steps.size() ? steps[next].Name : "")));
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        form = std::make_unique<TMainFrmForm>();
+        dialogs = std::make_shared<TRecordingDialogs>();
+        gate = std::make_shared<TGate>();
+        reported = 0;
+        for (TFilePage* page : {form->TabItemCrypt, form->TabItemDecrypt}) {
+            page->SetMessageDialogs(dialogs);
+        }
+        form->OperationRunner->SetProgressHook([this, gate = gate](std::int64_t done) {
+            reported = done;
+            gate->Pass(done);
+        });
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup() {
+        gate->Open();
+        form.reset();
+        dir.reset();
+    }
+
+    void longWorkShowsTheDialogAndCancelLeavesTheFolderAsItWas_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Verschlüsseln, Abbrechen") << 0 << false << "Verschlüsseln";
+        QTest::newRow("Entschlüsseln, Escape") << 1 << true << "Entschlüsseln";
+    }
+
+    void longWorkShowsTheDialogAndCancelLeavesTheFolderAsItWas() {
+        QFETCH(int, page);
+        QFETCH(bool, escape);
+        QFETCH(QString, caption);
+        const QString source = Path(QStringLiteral("Bericht-Quelle.bin"));
+        const QString target = Path(QStringLiteral("Bericht-Ziel.bin"));
+        TFilePage* filePage = Prepare(page, source, target, LongFileSize);
+        const QByteArray old = "der alte Inhalt";
+        WriteFile(target, old);
+        dialogs->Answer = true; // replace the old target
+        const QStringList before = FolderEntries();
+
+        int firstPercent = -1;
+        int laterPercent = -1;
+        QString title, file, amount, speed, timeLeft;
+        bool windowDisabled = false;
+        bool closingOffered = false;
+        Qt::CursorShape cursor = Qt::ArrowCursor;
+        gate->Allow(LongFileSize / 4);
+        RunWithSteps(filePage, {{"the dialog opens", [&] { return Dialog()->isVisible(); },
+                                 [&] {
+                                     firstPercent = Dialog()->ProgressBar->value();
+                                     title = Dialog()->windowTitle();
+                                     file = Dialog()->LabelFile->text();
+                                     windowDisabled = !form->TabControlMain->isEnabled() &&
+                                                      !form->ButtonOK->isEnabled() &&
+                                                      !form->ButtonNeu->isEnabled();
+                                     closingOffered = form->ButtonCancel->isEnabled();
+                                     cursor = form->cursor().shape();
+                                     gate->Allow(LongFileSize * 3 / 4);
+                                 }},
+                                {"the dialog advances with speed and time left",
+                                 [&] {
+                                     return Dialog()->ProgressBar->value() >= 70 &&
+                                            !Dialog()->LabelSpeed->text().isEmpty() &&
+                                            !Dialog()->LabelTimeLeft->text().isEmpty();
+                                 },
+                                 [&] {
+                                     laterPercent = Dialog()->ProgressBar->value();
+                                     amount = Dialog()->LabelAmount->text();
+                                     speed = Dialog()->LabelSpeed->text();
+                                     timeLeft = Dialog()->LabelTimeLeft->text();
+                                     if (escape) {
+                                         QTest::keyClick(Dialog(), Qt::Key_Escape);
+                                     } else {
+                                         Dialog()->ButtonAbbrechen->click();
+                                     }
+                                     gate->Open();
+                                 }}});
+
+        QCOMPARE(title, caption);
+        QCOMPARE(file, QStringLiteral("Bericht-Quelle.bin"));
+        QVERIFY2(firstPercent >= 25 && firstPercent < 50,
+                 qPrintable(QString::number(firstPercent)));
+        QVERIFY2(laterPercent >= 70, qPrintable(QString::number(laterPercent)));
+        QVERIFY(windowDisabled);
+        QVERIFY(closingOffered);
+        QCOMPARE(cursor, Qt::BusyCursor);
+        QVERIFY2(amount.endsWith(QStringLiteral(" von 8,0 MiB")), qPrintable(amount));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+(,\\d)? (B|KiB|MiB|GiB)/s$"))
+                     .match(speed)
+                     .hasMatch(),
+                 qPrintable(speed));
+        QVERIFY2(QRegularExpression(QStringLiteral("^noch etwa \\d+ (s|min|h)"))
+                     .match(timeLeft)
+                     .hasMatch(),
+                 qPrintable(timeLeft));
+
+        QCOMPARE(dialogs->Errors, QStringList());
+        QCOMPARE(dialogs->Notices, QStringList({Cancelled}));
+        QCOMPARE(ReadFile(target), old);
+        QCOMPARE(FolderEntries(), before);
+        QVERIFY(!Dialog()->isVisible());
+        // The window is back as it was, the page keeps its fields.
+        QVERIFY(form->TabControlMain->isEnabled());
+        QVERIFY(form->ButtonOK->isEnabled());
+        QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(filePage->Edit(pfInputFile)->text(), source);
+        QCOMPARE(filePage->Edit(pfOutputFile)->text(), target);
+        QVERIFY(!form->OperationRunner->IsBusy());
+    }
+
+    void closingDuringTheWorkAsks_data() {
+        QTest::addColumn<bool>("schliessen");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("title bar, Nein") << false << false;
+        QTest::newRow("title bar, Ja") << false << true;
+        QTest::newRow("Schliessen, Nein") << true << false;
+        QTest::newRow("Schliessen, Ja") << true << true;
+    }
+
+    // "Nein" lets the work finish as if nothing had happened; "Ja" cancels,
+    // leaves nothing and closes the window without further messages.
+    void closingDuringTheWorkAsks() {
+        QFETCH(bool, schliessen);
+        QFETCH(bool, answer);
+        const QString source = Path(QStringLiteral("Bericht.bin"));
+        const QString target = Path(QStringLiteral("Bericht-Crypted.bin"));
+        TFilePage* page = Prepare(0, source, target, LongFileSize);
+        dialogs->Answer = answer;
+        gate->Allow(LongFileSize / 4);
+        RunWithSteps(page, {{"the work runs", [&] { return reported > 0; },
+                             [&] {
+                                 if (schliessen) {
+                                     form->ButtonCancel->click();
+                                 } else {
+                                     form->close();
+                                 }
+                                 gate->Open();
+                             }}});
+        QCOMPARE(dialogs->Questions, QStringList({CloseQuestion}));
+        QCOMPARE(dialogs->Errors, QStringList());
+        if (answer) {
+            QVERIFY(dialogs->Notices.isEmpty());
+            QCOMPARE(FolderEntries(), QStringList({QStringLiteral("Bericht.bin")}));
+            QTRY_VERIFY(!form->isVisible());
+        } else {
+            QCOMPARE(dialogs->Notices.size(), 1);
+            QCOMPARE(QFileInfo(target).size(), LongFileSize + 8);
+            QTest::qWait(50);
+            QVERIFY(form->isVisible());
+        }
+    }
+
+    // Short work finishes before the dialog's delay: nothing new to see.
+    void aSmallFileShowsNoDialog() {
+        TShowCounter counter;
+        qApp->installEventFilter(&counter);
+        const QString target = Path(QStringLiteral("klein-Crypted.bin"));
+        TFilePage* page = Prepare(0, Path(QStringLiteral("klein.bin")), target, 1000);
+        page->Command()->trigger();
+        qApp->removeEventFilter(&counter);
+        QCOMPARE(dialogs->Notices.size(), 1);
+        QCOMPARE(QFileInfo(target).size(), 1008);
+        QCOMPARE(counter.Shown, 0);
+        QVERIFY(form->TabControlMain->isEnabled());
+    }
+};
+
+QTEST_MAIN(ProgressTest)
+#include "progress_test.moc"
