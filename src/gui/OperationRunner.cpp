@@ -146,6 +146,8 @@ void TOperationRunner::Tick() {
         FDialog->Update(WorkSeconds(), FDone.load());
         FLastUpdateMs = elapsedMs;
         FDialog->show();
+        FDialog->raise();
+        FDialog->activateWindow(); // Escape reaches it at once
         return;
     }
     if (elapsedMs - FLastUpdateMs >= UpdateIntervalMs) {
@@ -207,6 +209,7 @@ void TOperationRunner::SetBusy(bool busy) {
             }
             FDisabled.clear();
             FWindow->unsetCursor();
+            FWindow->activateWindow();
             if (FFocus && FFocus->isEnabled() && FFocus->isVisible()) {
                 FFocus->setFocus(Qt::OtherFocusReason);
             }

@@ -37,7 +37,7 @@ using TOperationWork = std::function<bool(
 //   asked on the window's thread while the worker waits;
 // - while it runs the window shows the busy cursor and its controls are
 //   disabled, but for those kept for closing;
-// - after about 0.4 s of work the modal progress dialog opens; "Abbrechen"
+// - after about 0.4 s of work the progress dialog opens; "Abbrechen"
 //   cancels, and a cancelled run ends with "Der Vorgang wurde abgebrochen.";
 // - closing the window while work runs asks first, and "Ja" cancels, waits
 //   for the clean-up and closes.

@@ -27,7 +27,7 @@ TProgressDialog::TProgressDialog(QWidget* parent)
       LabelAmount(new QLabel(this)), LabelSpeed(new QLabel(this)), LabelTimeLeft(new QLabel(this)),
       ButtonAbbrechen(new QPushButton(QStringLiteral("Abbrechen"), this)) {
     setObjectName(QStringLiteral("ProgressDialog"));
-    setModal(true);
+    setModal(false);
     setFixedWidth(DialogWidth);
     LabelFile->setObjectName(QStringLiteral("LabelFile"));
     LabelFile->setTextFormat(Qt::PlainText);

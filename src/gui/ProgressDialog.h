@@ -10,10 +10,14 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// The modal dialog of a long operation: the operation's caption as title,
-// the file's name, a bar in percent, done and total ("512,0 MiB von
-// 2,0 GiB"), the speed ("185 MiB/s"), the time left ("noch etwa 12 s") and
-// the button "Abbrechen", which Escape presses as well.
+// The dialog of a long operation: the operation's caption as title, the
+// file's name, a bar in percent, done and total ("512,0 MiB von 2,0 GiB"),
+// the speed ("185 MiB/s"), the time left ("noch etwa 12 s") and the button
+// "Abbrechen", which Escape presses as well.
+//
+// It stands over the window, whose controls are disabled while the work runs
+// (see TOperationRunner), but it does not block the window: closing the
+// window ("Schliessen", the title bar, Alt+F4) must still reach it and ask.
 class TProgressDialog : public QDialog {
     Q_OBJECT
 

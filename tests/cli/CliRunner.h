@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../operations/TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <cstdio>
 #include <cstdlib>

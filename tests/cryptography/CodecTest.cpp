@@ -1,9 +1,10 @@
 #include "cryptography/Codec.h"
 
-#include "../operations/TestFiles.h"
 #include "FormatReference.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
+#include "support/Errors.h"
+#include "support/TestFiles.h"
 #include "utilities/RandomStream.h"
 
 #include <gtest/gtest.h>
@@ -75,15 +76,6 @@ struct Program {
 
 constexpr std::uint64_t kNonceSeed = 0x8877665544332211ULL;
 constexpr std::array<std::uint8_t, 8> kNonce = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
-
-template <typename F> std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 TEST(Codec, PasswordBecomesTheKeyThatAnIndependentTwofishAgreesWith) {
     ASSERT_TRUE(kGermanLocale);

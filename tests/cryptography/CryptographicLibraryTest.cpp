@@ -2,6 +2,7 @@
 
 #include "FakeAlgorithms.h"
 #include "platform/Exception.h"
+#include "support/Errors.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -185,12 +186,8 @@ TEST(CryptographicLibrary, CircularChainingIsRefusedAndLeavesTheRegistriesAsThey
     };
     for (const Case& k :
          {Case{&a, &a, nullptr}, Case{&a, &b, nullptr}, Case{&a, &c, nullptr}, Case{&b, &c, &a}}) {
-        try {
-            k.child->SetParentLibrary(k.parent);
-            ADD_FAILURE() << "circular chain accepted";
-        } catch (const Exception& e) {
-            EXPECT_STREQ(e.what(), "Circular TCryptographicLibrary chaining is prohibited.");
-        }
+        EXPECT_EQ(MessageOf([&] { k.child->SetParentLibrary(k.parent); }),
+                  "Circular TCryptographicLibrary chaining is prohibited.");
         EXPECT_EQ(k.child->ParentLibrary(), k.parentBefore);
     }
     EXPECT_THAT(a.ChildLibraries(), ElementsAre(&b));
@@ -207,12 +204,8 @@ TEST(CryptographicLibrary, ChainsDeeperThanTenAreRefused) {
         line[static_cast<std::size_t>(i)]->SetParentLibrary(
             line[static_cast<std::size_t>(i - 1)].get());
     }
-    try {
-        line[11]->SetParentLibrary(line[10].get());
-        ADD_FAILURE() << "too deep a chain accepted";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "TCryptographicLibrarys cannot chain more than 10 deep.");
-    }
+    EXPECT_EQ(MessageOf([&] { line[11]->SetParentLibrary(line[10].get()); }),
+              "TCryptographicLibrarys cannot chain more than 10 deep.");
     EXPECT_EQ(line[11]->ParentLibrary(), nullptr);
     EXPECT_TRUE(line[10]->ChildLibraries().empty());
 

@@ -1,10 +1,11 @@
 #include "cryptography/SimpleCodec.h"
 
-#include "../operations/TestFiles.h"
 #include "FakeAlgorithms.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryStream.h"
+#include "support/Errors.h"
+#include "support/TestFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -49,15 +50,6 @@ TMemoryStream StreamOf(const std::string& bytes) {
 
 std::string Contents(TMemoryStream& s) {
     return {reinterpret_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size())};
-}
-
-template <typename F> std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 TEST(SimpleCodec, ShortPasswordsAreTheirOwnLittleEndianSeed) {

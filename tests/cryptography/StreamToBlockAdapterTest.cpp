@@ -1,4 +1,5 @@
 #include "AdapterTestSupport.h"
+#include "support/Errors.h"
 
 #include "cryptography/CFB.h"
 #include "cryptography/CTR.h"
@@ -70,20 +71,12 @@ TEST(StreamToBlockAdapter, RefusesExplicitIvStarts) {
     TMemoryStream out, iv;
     auto bound = std::dynamic_pointer_cast<TStreamToBlock_Adapter>(BoundAdapter());
     auto key = KeyFor(*bound, {1, 2});
-    const auto message = [](auto call) {
-        try {
-            call();
-        } catch (const Exception& e) {
-            return std::string(e.what());
-        }
-        return std::string("no error");
-    };
-    EXPECT_EQ(message([&] { bound->Start_Encrypt(*key, out, iv); }),
+    EXPECT_EQ(MessageOf([&] { bound->Start_Encrypt(*key, out, iv); }),
               "Cipher Twofish does not support OpenSSL Compatibility mode.");
-    EXPECT_EQ(message([&] { bound->Start_Decrypt(*key, out, iv); }),
+    EXPECT_EQ(MessageOf([&] { bound->Start_Decrypt(*key, out, iv); }),
               "Cipher Twofish does not support OpenSSL Compatibility mode.");
     TStreamToBlock_Adapter unbound;
-    EXPECT_EQ(message([&] { unbound.Start_Encrypt(*key, out, iv); }),
+    EXPECT_EQ(MessageOf([&] { unbound.Start_Encrypt(*key, out, iv); }),
               "Cipher (no block cipher) does not support OpenSSL Compatibility mode.");
     // Starting an adapter that is not fully bound is refused too.
     EXPECT_THROW(unbound.Start_Encrypt(*key, out), Exception);

@@ -294,28 +294,37 @@ private slots:
     }
 
     void closingDuringTheWorkAsks_data() {
-        QTest::addColumn<bool>("schliessen");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("answer");
-        QTest::newRow("title bar, Nein") << false << false;
-        QTest::newRow("title bar, Ja") << false << true;
-        QTest::newRow("Schliessen, Nein") << true << false;
-        QTest::newRow("Schliessen, Ja") << true << true;
+        QTest::newRow("title bar, Nein") << "title bar" << false;
+        QTest::newRow("title bar, Ja") << "title bar" << true;
+        QTest::newRow("Schliessen, Nein") << "Schliessen" << false;
+        QTest::newRow("Schliessen, Ja") << "Schliessen" << true;
+        QTest::newRow("title bar over the dialog, Ja") << "title bar over the dialog" << true;
+        QTest::newRow("Schliessen over the dialog, Nein") << "Schliessen over the dialog" << false;
+        QTest::newRow("the dialog's close button, Nein") << "dialog" << false;
+        QTest::newRow("the dialog's close button, Ja") << "dialog" << true;
     }
 
     // "Nein" lets the work finish as if nothing had happened; "Ja" cancels,
-    // leaves nothing and closes the window without further messages.
+    // leaves nothing and closes the window without further messages. The
+    // window's close paths work before and while the progress dialog shows.
     void closingDuringTheWorkAsks() {
-        QFETCH(bool, schliessen);
+        QFETCH(QString, how);
         QFETCH(bool, answer);
         const QString source = Path(QStringLiteral("Bericht.bin"));
         const QString target = Path(QStringLiteral("Bericht-Crypted.bin"));
         TFilePage* page = Prepare(0, source, target, LongFileSize);
         dialogs->Answer = answer;
+        const bool overDialog = how.endsWith(QStringLiteral("dialog"));
         gate->Allow(LongFileSize / 4);
-        RunWithSteps(page, {{"the work runs", [&] { return reported > 0; },
+        RunWithSteps(page, {{"the work runs",
+                             [&] { return overDialog ? Dialog()->isVisible() : reported > 0; },
                              [&] {
-                                 if (schliessen) {
+                                 if (how.startsWith(QStringLiteral("Schliessen"))) {
                                      form->ButtonCancel->click();
+                                 } else if (how == QStringLiteral("dialog")) {
+                                     Dialog()->close();
                                  } else {
                                      form->close();
                                  }

@@ -2,22 +2,12 @@
 
 #include "hashes/SHA1.h"
 #include "hashes/SimpleHash.h"
+#include "support/Hex.h"
 
 #include <nettle/sha1.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
-
-inline std::string Hex(const std::uint8_t* bytes, std::size_t n) {
-    std::string text;
-    char digits[3];
-    for (std::size_t i = 0; i < n; ++i) {
-        std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
-        text += digits;
-    }
-    return text;
-}
 
 // The engine's current digest in hexadecimal.
 inline std::string OutputHex(TSimpleHash& hash) {

@@ -1,5 +1,7 @@
 #include "HashTestSupport.h"
 #include "platform/Exception.h"
+#include "support/Errors.h"
+#include "support/Vectors.h"
 
 #include <gtest/gtest.h>
 
@@ -14,35 +16,24 @@ struct KnownAnswer {
     std::string digest;
 };
 
-std::vector<KnownAnswer> LoadVectors() {
-    std::ifstream file(std::string(ZWEIFISCH_TEST_DATA) + "/sha1/vectors.txt");
-    std::vector<KnownAnswer> vectors;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::istringstream fields(line);
-        std::size_t repeat = 0;
-        std::string pattern;
+std::vector<KnownAnswer> LoadKnownAnswers() {
+    std::vector<KnownAnswer> answers;
+    for (const TVectorRow& row : LoadVectors("sha1/vectors.txt")) {
+        const std::vector<std::uint8_t> unit = row.Bytes("pattern");
         KnownAnswer answer;
-        fields >> repeat >> pattern >> answer.digest;
-        std::vector<std::uint8_t> unit;
-        for (std::size_t i = 0; pattern != "-" && i < pattern.size(); i += 2) {
-            unit.push_back(static_cast<std::uint8_t>(std::stoi(pattern.substr(i, 2), nullptr, 16)));
-        }
-        for (std::size_t r = 0; r < repeat; ++r) {
+        for (std::uint64_t r = 0; r < row.Count("repeat"); ++r) {
             answer.message.insert(answer.message.end(), unit.begin(), unit.end());
         }
-        vectors.push_back(std::move(answer));
+        answer.digest = row.Text("digest");
+        answers.push_back(std::move(answer));
     }
-    return vectors;
+    return answers;
 }
 
 } // namespace
 
 TEST(SHA1, KnownAnswersInOnePieceAndInOddPieces) {
-    const auto vectors = LoadVectors();
+    const auto vectors = LoadKnownAnswers();
     ASSERT_GE(vectors.size(), 13U);
     auto hash = Sha1Engine();
     for (const auto& [message, digest] : vectors) {
@@ -115,21 +106,12 @@ TEST(SHA1, HasherRefusesWrongBlockSizes) {
     TSHA1_Hasher hasher;
     TMemoryStream block;
     block.SetSize(63);
-    try {
-        hasher.Update(block);
-        FAIL();
-    } catch (const Exception& error) {
-        EXPECT_STREQ(error.what(), "TSHA1_Hasher.Update - Wrong block size.");
-    }
+    EXPECT_EQ(MessageOf([&] { hasher.Update(block); }), "TSHA1_Hasher.Update - Wrong block size.");
     block.SetSize(70);
     block.SetPosition(65);
     TMemoryStream digest;
-    try {
-        hasher.End_Hash(block, digest);
-        FAIL();
-    } catch (const Exception& error) {
-        EXPECT_STREQ(error.what(), "TSHA1_Hasher.End_Hash - Wrong block size.");
-    }
+    EXPECT_EQ(MessageOf([&] { hasher.End_Hash(block, digest); }),
+              "TSHA1_Hasher.End_Hash - Wrong block size.");
 }
 
 TEST(SHA1, AWholeBlockAsPartBlockGetsAFullBlockOfPadding) {

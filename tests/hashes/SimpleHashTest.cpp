@@ -1,6 +1,7 @@
 #include "HashTestSupport.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
+#include "support/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -69,15 +70,6 @@ std::vector<std::uint8_t> Message(std::size_t n) {
         bytes[i] = static_cast<std::uint8_t>(i * 29 + 3);
     }
     return bytes;
-}
-
-std::string ExpectMessage(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.what();
-    }
-    return "(no error)";
 }
 
 // A stream that fails after handing out some bytes.
@@ -193,7 +185,7 @@ TEST(SimpleHash, AbortEmptiesTheOutputAndRefusesFurtherInput) {
     EXPECT_TRUE(hash->isUserAborted());
     EXPECT_FALSE(hash->GetIsHashing());
     EXPECT_EQ(hash->GetHashOutput().Size(), 0);
-    EXPECT_EQ(ExpectMessage([&] { hash->UpdateMemory(message.data(), 1); }),
+    EXPECT_EQ(MessageOf([&] { hash->UpdateMemory(message.data(), 1); }),
               "TSimpleHash.UpdateMemory - hashing not started.");
     hash->End_Hash();
     EXPECT_EQ(hash->GetHashOutput().Size(), 0);
@@ -210,9 +202,9 @@ TEST(SimpleHash, AbortEmptiesTheOutputAndRefusesFurtherInput) {
 
 TEST(SimpleHash, StartingWithoutAlgorithmAndUpdatingWhileIdleFail) {
     TSimpleHash hash;
-    EXPECT_EQ(ExpectMessage([&] { hash.Begin_Hash(); }),
+    EXPECT_EQ(MessageOf([&] { hash.Begin_Hash(); }),
               "TSimpleHash.Begin_Hash - without undefined hash algorithm.");
-    EXPECT_EQ(ExpectMessage([&] { hash.UpdateMemory("a", 1); }),
+    EXPECT_EQ(MessageOf([&] { hash.UpdateMemory("a", 1); }),
               "TSimpleHash.UpdateMemory - hashing not started.");
     EXPECT_FALSE(hash.GetIsHashing());
 }
@@ -274,7 +266,7 @@ TEST(SimpleHash, HashStreamAndHashFileAroundThe129BytePieces) {
 TEST(SimpleHash, AReadErrorLeavesTheEngineIdleAndTravelsOn) {
     auto hash = Sha1Engine();
     TFailingStream stream;
-    EXPECT_EQ(ExpectMessage([&] { hash->HashStream(stream); }), "disk gone");
+    EXPECT_EQ(MessageOf([&] { hash->HashStream(stream); }), "disk gone");
     EXPECT_FALSE(hash->GetIsHashing());
     EXPECT_EQ(hash->GetHashOutput().Size(), 20);
     hash->HashString(u"abc", TEncoding::UTF8());

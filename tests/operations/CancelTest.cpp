@@ -2,11 +2,11 @@
 #include "operations/FileOperations.h"
 #include "operations/OperationTexts.h"
 
-#include "RecordingDialogs.h"
-#include "TestFiles.h"
 #include "platform/Exception.h"
 #include "platform/MemoryStream.h"
 #include "platform/TextEncoding.h"
+#include "support/RecordingDialogs.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "operations/FileOperation.h"
 
-#include "RecordingDialogs.h"
-#include "TestFiles.h"
 #include "platform/Exception.h"
 #include "platform/TextEncoding.h"
+#include "support/RecordingDialogs.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "operations/FileOperations.h"
 
 #include "../cryptography/FormatReference.h"
-#include "RecordingDialogs.h"
-#include "TestFiles.h"
 #include "platform/Exception.h"
+#include "support/RecordingDialogs.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

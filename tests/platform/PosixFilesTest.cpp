@@ -1,6 +1,6 @@
 #include "platform/PosixFiles.h"
 
-#include "../operations/TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -105,10 +105,17 @@ TEST(RandomStream, InstanceIsSharedAndMadeAfreshAfterItIsFreed) {
     TRandomStream& second = TRandomStream::Instance();
     EXPECT_NE(second.Seed(), 7U);
     TRandomStream::FreeInstance();
+    const TRandomStream* gone = nullptr;
     {
         // A stream made while there is no instance becomes it, until it dies.
         TRandomStream local;
+        gone = &local;
         EXPECT_EQ(&TRandomStream::Instance(), &local);
     }
-    EXPECT_NE(&TRandomStream::Instance(), nullptr);
+    // The dead stream is not handed out any more: a fresh one is made, and it works.
+    TRandomStream& fresh = TRandomStream::Instance();
+    EXPECT_NE(&fresh, gone);
+    fresh.SetSeed(5);
+    EXPECT_EQ(ReadPieces(fresh, {8}), LittleEndian(5));
+    TRandomStream::FreeInstance();
 }

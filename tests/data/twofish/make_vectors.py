@@ -50,8 +50,9 @@ def stream(label: str, n: int) -> bytes:
 
 def main() -> None:
     lines = [
-        "# Twofish known answers: KEY PLAINTEXT CIPHERTEXT (hex).",
+        "# Twofish known answers, in hex.",
         "# Written by make_vectors.py; published values first, then nettle's.",
+        "key plaintext ciphertext",
     ]
     for key, plain, cipher in PUBLISHED:
         got = nettle_encrypt(bytes.fromhex(key), bytes.fromhex(plain)).hex().upper()

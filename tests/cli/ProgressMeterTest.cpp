@@ -1,0 +1,82 @@
+#include "cli/ProgressMeter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t MiB = 1024 * 1024;
+constexpr std::int64_t GiB = 1024 * MiB;
+
+TEST(ProgressMeterTest, TheLineSaysWhatIsKnown) {
+    struct Case {
+        std::int64_t Done, Total;
+        std::optional<double> Rate, Left;
+        std::string Line;
+    };
+    const std::vector<Case> cases = {
+        {512 * MiB, 2 * GiB, 185.0 * MiB, 12.0,
+         " 25 % 512,0 MiB von 2,0 GiB, 185 MiB/s, noch etwa 12 s"},
+        {0, 2 * GiB, std::nullopt, std::nullopt, "  0 % 0 B von 2,0 GiB"},
+        {2 * GiB, 2 * GiB, 200.0 * MiB, 0.0, "100 % 2,0 GiB von 2,0 GiB, 200 MiB/s"},
+        // A pipe of unknown length: bytes and speed only.
+        {700 * MiB, -1, 90.0 * MiB, 3.0, "700,0 MiB, 90 MiB/s"},
+        {700 * MiB, -1, std::nullopt, std::nullopt, "700,0 MiB"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProgressMeter::Line(c.Done, c.Total, c.Rate, c.Left), c.Line) << c.Line;
+    }
+}
+
+// The meter draws on its first report and then at most every quarter of a
+// second, each line over the last one; Finish draws the whole run's average
+// speed and ends the line.
+TEST(ProgressMeterTest, RedrawsAFewTimesASecondAndEndsWithTheAverage) {
+    char* buffer = nullptr;
+    std::size_t length = 0;
+    std::FILE* out = open_memstream(&buffer, &length);
+    ASSERT_NE(out, nullptr);
+    double now = 100.0;
+    {
+        ProgressMeter meter(true, 40 * MiB, out, [&] { return now; });
+        for (const auto& [seconds, done] : std::vector<std::pair<double, std::int64_t>>{
+                 {0.0, MiB}, {0.1, 2 * MiB}, {0.5, 10 * MiB}, {0.6, 11 * MiB}, {1.0, 20 * MiB}}) {
+            now = 100.0 + seconds;
+            meter.Update(done);
+        }
+        now = 102.0;
+        meter.Update(40 * MiB);
+        meter.Finish();
+    }
+    std::fclose(out);
+    const std::string written(buffer, length);
+    std::free(buffer);
+    EXPECT_EQ(written, "\r  2 % 1,0 MiB von 40,0 MiB"
+                       "\r 25 % 10,0 MiB von 40,0 MiB, 20 MiB/s, noch etwa 2 s"
+                       "\r 50 % 20,0 MiB von 40,0 MiB, 20 MiB/s, noch etwa 1 s"
+                       "\r100 % 40,0 MiB von 40,0 MiB, 20 MiB/s" +
+                           std::string(15, ' ') + // over the longer line before
+                           "\r100 % 40,0 MiB von 40,0 MiB, 20 MiB/s\n");
+}
+
+TEST(ProgressMeterTest, SilentWhenOffOrWithoutWork) {
+    for (const bool enabled : {false, true}) {
+        char* buffer = nullptr;
+        std::size_t length = 0;
+        std::FILE* out = open_memstream(&buffer, &length);
+        {
+            ProgressMeter meter(enabled, 100, out, [] { return 0.0; });
+            if (!enabled) {
+                meter.Update(50);
+            }
+        }
+        std::fclose(out);
+        EXPECT_EQ(length, 0U) << enabled;
+        std::free(buffer);
+    }
+}
+
+} // namespace

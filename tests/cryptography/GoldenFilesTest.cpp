@@ -1,0 +1,140 @@
+// Committed encrypted files (tests/data/golden, written by make_golden.sh with
+// the command-line tool) must keep opening, and the program must keep writing
+// them byte for byte: a change of the format cannot pass unnoticed. The
+// independent implementation on nettle confirms each file, so that the
+// golden files do not merely agree with whatever the program did then.
+#include "cryptography/Codec.h"
+#include "cryptography/CryptographicLibrary.h"
+#include "platform/TextEncoding.h"
+#include "utilities/RandomStream.h"
+
+#include "FormatReference.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <nettle/sha1.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using reference::Bytes;
+
+std::string GoldenPath(const std::string& name) {
+    return std::string(ZWEIFISCH_TEST_DATA) + "/golden/" + name;
+}
+
+Bytes BytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+// How the password becomes the cipher's seed.
+enum class TSeedRule { OwnUtf16Bytes, Sha1OfAscii };
+
+Bytes SeedOf(const std::u16string& password, TSeedRule rule) {
+    Bytes seed;
+    if (rule == TSeedRule::OwnUtf16Bytes) {
+        for (const char16_t unit : password) {
+            seed.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+            seed.push_back(static_cast<std::uint8_t>(unit >> 8));
+        }
+        return seed;
+    }
+    std::string ascii;
+    for (const char16_t unit : password) {
+        ascii += static_cast<char>(unit);
+    }
+    sha1_ctx context{};
+    sha1_init(&context);
+    sha1_update(&context, ascii.size(), reinterpret_cast<const std::uint8_t*>(ascii.data()));
+    seed.resize(SHA1_DIGEST_SIZE);
+    sha1_digest(&context, seed.size(), seed.data());
+    return seed;
+}
+
+// The nonce at the head of a file, and the random stream's seed that makes
+// the program choose it again.
+std::array<std::uint8_t, 8> NonceOf(const std::string& encrypted) {
+    std::array<std::uint8_t, 8> nonce{};
+    for (std::size_t i = 0; i < nonce.size() && i < encrypted.size(); ++i) {
+        nonce[i] = static_cast<std::uint8_t>(encrypted[i]);
+    }
+    return nonce;
+}
+
+std::uint64_t RandomSeedFor(const std::array<std::uint8_t, 8>& nonce) {
+    std::uint64_t seed = 0;
+    for (std::size_t i = nonce.size(); i-- > 0;) {
+        seed = (seed << 8) | nonce[i];
+    }
+    return seed;
+}
+
+struct TProgram {
+    TCryptographicLibrary Library;
+    TCodec Codec;
+
+    explicit TProgram(const std::u16string& password) {
+        Codec.SetCryptoLibrary(&Library);
+        Codec.SetStreamCipherId(u"native.StreamToBlock");
+        Codec.SetBlockCipherId(u"native.Twofish");
+        Codec.SetChainModeId(u"native.CBC");
+        Codec.Reset();
+        Codec.SetPassword(password);
+    }
+};
+
+struct TGolden {
+    const char* name;
+    std::size_t plainSize;
+    TSeedRule rule;
+};
+
+const TGolden kGoldenFiles[] = {
+    {"empty", 0, TSeedRule::OwnUtf16Bytes},
+    {"1-byte", 1, TSeedRule::OwnUtf16Bytes},
+    {"15-bytes", 15, TSeedRule::OwnUtf16Bytes},
+    {"16-bytes", 16, TSeedRule::OwnUtf16Bytes},
+    {"17-bytes", 17, TSeedRule::OwnUtf16Bytes},
+    {"1025-bytes", 1025, TSeedRule::OwnUtf16Bytes},
+    // 17 code units: one more than the cipher takes as its own seed.
+    {"sha1-password", 100, TSeedRule::Sha1OfAscii},
+    // 16 code units with umlauts and a sharp s: their UTF-16 bytes are the seed.
+    {"umlaut-password", 48, TSeedRule::OwnUtf16Bytes},
+};
+
+} // namespace
+
+TEST(GoldenFiles, OpenToTheirPlaintextAndAreWrittenAgainByteForByte) {
+    ScratchFolder folder;
+    for (const TGolden& golden : kGoldenFiles) {
+        SCOPED_TRACE(golden.name);
+        const std::string base = GoldenPath(golden.name);
+        const std::string plain = ReadFile(base + ".plain");
+        const std::string encrypted = ReadFile(base + ".enc");
+        const std::u16string password = FromUtf8(ReadFile(base + ".password"));
+        ASSERT_EQ(plain.size(), golden.plainSize);
+        ASSERT_EQ(encrypted.size(), plain.empty() ? 0 : plain.size() + 8);
+
+        TProgram program(password);
+        program.Codec.DecryptFile(Text(folder / "opened"), Text(base + ".enc"));
+        EXPECT_EQ(ReadFile(folder / "opened"), plain);
+
+        const std::array<std::uint8_t, 8> nonce = NonceOf(encrypted);
+        TRandomStream::Instance().SetSeed(RandomSeedFor(nonce));
+        program.Codec.EncryptFile(Text(base + ".plain"), Text(folder / "again"));
+        EXPECT_EQ(ReadFile(folder / "again"), encrypted);
+
+        const Bytes seed = SeedOf(password, golden.rule);
+        EXPECT_EQ(reference::Decrypt(seed, BytesOf(encrypted)), BytesOf(plain));
+        EXPECT_EQ(reference::Encrypt(seed, nonce, BytesOf(plain)), BytesOf(encrypted));
+    }
+}
+
+TEST(GoldenFiles, PasswordsAreTheOnesTheirNamesPromise) {
+    EXPECT_EQ(FromUtf8(ReadFile(GoldenPath("sha1-password.password"))).size(), 17U);
+    const std::u16string umlauts = FromUtf8(ReadFile(GoldenPath("umlaut-password.password")));
+    EXPECT_EQ(umlauts, u"Grüße, Öl & Käse");
+}
