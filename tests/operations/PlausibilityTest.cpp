@@ -3,9 +3,9 @@
 #include "operations/FileOperations.h"
 #include "operations/TextContent.h"
 
-#include "RecordingDialogs.h"
-#include "TestFiles.h"
 #include "platform/TextEncoding.h"
+#include "support/RecordingDialogs.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
