@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the program under Xvfb and takes screenshots of the main window on
-# both pages, with a hint showing, and of the password generator dialog.
+# both pages, with a hint showing, with a copied password, and of the
+# password generator dialog.
 # Usage: scripts/screenshots.sh [BUILD-DIR] [OUTPUT-DIR]
 # Needs xvfb, xdotool, x11-apps (xwd) and netpbm (see scripts/deps.sh).
 set -euo pipefail
@@ -53,6 +54,10 @@ shoot crypt-page-hint "$window"
 # The tooltip is a window of its own (a capture of the whole screen shows it black).
 tooltip=$(xdotool search --onlyvisible --name '' | tail -1)
 [ "$tooltip" != "$window" ] && shoot crypt-page-tooltip "$tooltip"
+click 230 386 # copy the password: the status bar says for how long
+xdotool mousemove --window "$window" 340 50
+sleep 0.5
+shoot crypt-page-clipboard "$window"
 click 618 254 # the generator button in the password field
 dialog=$(xdotool search --sync --onlyvisible --name "Neues Kennwort generieren" | head -1)
 sleep 0.5
