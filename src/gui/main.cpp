@@ -2,6 +2,7 @@
 #include "gui/OperationRunner.h"
 #include "gui/QuitSignals.h"
 #include "gui/Translation.h"
+#include "platform/ProcessHardening.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@
 // window and runs the event loop until the window closes, "Schliessen" ends
 // it, or a signal asks it to end.
 int main(int /*argc*/, char* argv[]) {
+    HardenProcess();
     // Qt reads options of its own from the arguments (-stylesheet FILE,
     // -reverse, -platform, ...): it gets the program name only.
     static char fallbackName[] = "zweifisch";

@@ -75,6 +75,22 @@ std::u16string CancelledText() {
     return u"Der Vorgang wurde abgebrochen.";
 }
 
+std::u16string NotRegularFileText(const std::u16string& fileName) {
+    return u"Datei " + fileName + u" ist keine gewöhnliche Datei!";
+}
+
+std::u16string DirectoryText(const std::u16string& fileName) {
+    return u"Datei " + fileName + u" ist ein Verzeichnis!";
+}
+
+std::u16string ExistingTargetText(const std::u16string& fileName) {
+    return u"Datei " + fileName + u" ist bereits vorhanden!";
+}
+
+std::u16string InternalErrorText(const std::string& diagnostic) {
+    return u"Interner Fehler: " + FromUtf8(diagnostic);
+}
+
 std::u16string ImplausibleContentText(const std::u16string& extension) {
     return u"Der entschlüsselte Inhalt sieht nicht wie eine " + extension +
            u"-Datei aus. Vermutlich ist das Kennwort falsch.\r\n\r\nTrotzdem entschlüsseln?";

@@ -598,7 +598,8 @@ private slots:
         });
         Edit(form->TabItemDecrypt, pfInputFile)->setText(QStringLiteral("kaputt"));
         QCOMPARE(title, QStringLiteral("Fehler"));
-        QCOMPARE(text, QStringLiteral("TSimpleCodec.Init - No password."));
+        // An error not worded for the user shows as an internal one.
+        QCOMPARE(text, QStringLiteral("Interner Fehler: TSimpleCodec.Init - No password."));
         QCOMPARE(Edit(form->TabItemDecrypt, pfInputFile)->text(), QStringLiteral("kaputt"));
         QVERIFY(form->isVisible());
     }
