@@ -9,7 +9,8 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nettle-dev libgcrypt20-dev
     libmagic-dev libmagic-mgc
-    xvfb xdotool x11-apps netpbm
+    xvfb xdotool x11-apps x11-utils netpbm
+    qt6-svg-dev scdoc man-db desktop-file-utils appstream dpkg-dev lintian
 )
 
 missing=()
