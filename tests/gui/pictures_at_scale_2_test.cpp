@@ -1,9 +1,11 @@
 #include "gui/ApplicationIdentity.h"
+#include "gui/ButtonEdit.h"
 #include "gui/PasswdGenFrm.h"
 #include "gui/Resources.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QToolButton>
 #include <QtTest>
 
 // The window on a screen with twice the pixels (QT_SCALE_FACTOR=2): every
@@ -40,6 +42,18 @@ private slots:
         const QImage small = QImage(QStringLiteral(":/") + name);
         QCOMPARE(small.size(), size);
         QVERIFY(large != small.scaled(size * 2));
+    }
+
+    void theDrawnEyeIsDrawnAtTwiceItsSize() {
+        QWidget parent;
+        TButtonEdit field(TButtonEdit::bkReveal, &parent);
+        const QPixmap eye = field.Button()->icon().pixmap(QSize(18, 12), 2.0);
+        QCOMPARE(eye.size(), QSize(36, 24));
+        QCOMPARE(eye.devicePixelRatio(), 2.0);
+        // A drawing of its own, not the small picture blown up.
+        const QImage small = field.Button()->icon().pixmap(QSize(18, 12), 1.0).toImage();
+        QCOMPARE(small.size(), QSize(18, 12));
+        QVERIFY(eye.toImage() != small.scaled(36, 24));
     }
 
     void theApplicationIconHasEveryWindowSize() {
