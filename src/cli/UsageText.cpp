@@ -1,8 +1,11 @@
 #include "cli/UsageText.h"
 
+#include "platform/TextEncoding.h"
+
 const char* const UsageText =
     R"(Aufruf:
-  zweifisch-cli encrypt [--password-file DATEI] [--force] [--progress|--no-progress] EINGABE AUSGABE
+  zweifisch-cli encrypt [--password-file DATEI] [--force] [--progress|--no-progress]
+                        [--allow-lossy-password] EINGABE AUSGABE
   zweifisch-cli decrypt [--password-file DATEI] [--force] [--progress|--no-progress] EINGABE AUSGABE
                         [--no-check] [--type ERW]
   zweifisch-cli genpass [--length N] [--special] [--upper] [--lower] [--digits]
@@ -32,6 +35,8 @@ Optionen für encrypt und decrypt:
                          Standardausgabe
   --no-check             decrypt: den entschlüsselten Inhalt nicht prüfen
   --type ERW             decrypt mit AUSGABE -: der erwartete Dateityp (z. B. pdf)
+  --allow-lossy-password auch mit einem Passwort verschlüsseln, das in der
+                         Codepage Zeichen verliert (siehe unten)
 
   Ohne --password-file wird das Passwort ohne Echo abgefragt, wenn die
   Standardeingabe ein Terminal ist (beim Verschlüsseln zweimal). Auf der
@@ -57,6 +62,13 @@ Optionen für encrypt und decrypt:
   unbekannte oder fehlende Endung wird nicht geprüft, die Standardausgabe nur
   mit --type.
 
+  Ein Passwort ab 17 Zeichen (UTF-16-Codeeinheiten) wird über seine Bytes in der
+  ANSI-Codepage gehasht, die die Locale wählt, so wie Windows umwandelt (mit
+  „Best Fit“, z. B. „ł“ als „l“). Zeichen, die die Codepage auch so nicht
+  darstellen kann, würden wie „?“ behandelt: encrypt lehnt ein solches Passwort
+  ab, außer mit --allow-lossy-password.
+  Codepage hier: @CODEPAGE@
+
 Optionen für genpass:
   --length N   Länge des Passworts, 6 bis 256 (Vorgabe: 6)
   --special    Sonderzeichen
@@ -71,3 +83,12 @@ Exit-Status:
      sagt, warum)
   2  falscher Aufruf
 )";
+
+std::string HelpText() {
+    std::string text = UsageText;
+    const std::string placeholder = "@CODEPAGE@";
+    const std::string codePage =
+        TEncoding::ANSI().DisplayName() + " (Locale " + UserLocaleName() + ")";
+    text.replace(text.find(placeholder), placeholder.size(), codePage);
+    return text;
+}
