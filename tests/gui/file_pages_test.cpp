@@ -350,7 +350,7 @@ private slots:
         const QString crypted = Path(QStringLiteral("Bericht-Crypted.pdf"));
         const QString target = Path(QStringLiteral("Ziel.pdf"));
         WriteFile(plain, original);
-        TFilePage* crypt = form->TabItemCrypt;
+        TFilePage* crypt = ui.TabItemCrypt;
         crypt->Edit(pfInputFile)->setText(plain);
         crypt->Edit(pfPassword)->setText(QStringLiteral("Geheimnis1"));
         crypt->Edit(pfOutputFile)->setText(crypted);
@@ -361,7 +361,7 @@ private slots:
         dialogs->Notices.clear();
         dialogs->Answer = answer;
 
-        TFilePage* decrypt = form->TabItemDecrypt;
+        TFilePage* decrypt = ui.TabItemDecrypt;
         decrypt->Edit(pfInputFile)->setText(crypted);
         decrypt->Edit(pfPassword)->setText(QStringLiteral("Geheimnis2"));
         decrypt->Edit(pfOutputFile)->setText(target);
@@ -503,7 +503,7 @@ private slots:
         const QString decrypted = Path(QStringLiteral("Bericht-Decrypted.pdf"));
         WriteFile(plain, SampleBytes(100));
         dialogs->Answer = answer;
-        TFilePage* crypt = form->TabItemCrypt;
+        TFilePage* crypt = ui.TabItemCrypt;
         crypt->Edit(pfInputFile)->setText(plain);
         crypt->Edit(pfPassword)->setText(password);
         crypt->Edit(pfOutputFile)->setText(crypted);
@@ -521,7 +521,7 @@ private slots:
             return;
         }
         // Decryption asks nothing: the file must open.
-        TFilePage* decrypt = form->TabItemDecrypt;
+        TFilePage* decrypt = ui.TabItemDecrypt;
         decrypt->Edit(pfInputFile)->setText(crypted);
         decrypt->Edit(pfPassword)->setText(password);
         decrypt->Edit(pfOutputFile)->setText(decrypted);
