@@ -4,24 +4,35 @@
 
 #include <iostream>
 
-namespace {
-
-// Messages may hold line breaks; a report is one line.
-std::string OneLine(const std::string& text) {
+// A report is one line, and names in it must not steer the terminal.
+std::string EscapeControls(const std::string& text) {
+    static const char digits[] = "0123456789abcdef";
     std::string line;
-    for (char c : text) {
-        if (c == '\r') {
-            continue;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (byte == '\n') {
+            line += "\\n";
+        } else if (byte == '\r') {
+            line += "\\r";
+        } else if (byte == '\t') {
+            line += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            line += std::string("\\x") + digits[byte >> 4] + digits[byte & 0xF];
+        } else if (c1) {
+            const auto next = static_cast<unsigned char>(text[++i]);
+            line += std::string("\\u00") + digits[next >> 4] + digits[next & 0xF];
+        } else {
+            line += text[i];
         }
-        line += c == '\n' ? ' ' : c;
     }
     return line;
 }
 
-} // namespace
-
 void ReportError(const std::string& message) {
-    std::cerr << "zweifisch-cli: " << OneLine(message) << std::endl;
+    std::cerr << "zweifisch-cli: " << EscapeControls(message) << std::endl;
 }
 
 std::string OutputExistsMessage(const std::string& outputName) {

@@ -25,8 +25,13 @@ private:
     bool FReported = false;
 };
 
-// Writes "zweifisch-cli: " and the message as one line on standard error.
+// Writes "zweifisch-cli: " and the message as one line on standard error,
+// control characters (of file names, say) shown escaped: "\n", "\x1b", "\u009b".
 void ReportError(const std::string& message);
 
 // The line that refuses an existing output without --force.
 std::string OutputExistsMessage(const std::string& outputName);
+
+// Text with every control character shown escaped: "\n", "\r", "\t", "\x1b"
+// for C0 controls and DEL, "\u009b" for C1 controls; all else as it is.
+std::string EscapeControls(const std::string& text);

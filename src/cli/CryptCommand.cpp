@@ -2,17 +2,21 @@
 
 #include "cli/CliDialogs.h"
 #include "cli/CliFailure.h"
-#include "cli/DescriptorWriteStream.h"
 #include "cli/PasswordInput.h"
 #include "cli/ProgressMeter.h"
+#include "cli/StandardOutput.h"
 #include "operations/AtomicReplacement.h"
 #include "operations/CodecSession.h"
 #include "operations/FileChecks.h"
+#include "operations/FileErrors.h"
 #include "operations/FileOperations.h"
 #include "operations/OperationTexts.h"
+#include "operations/UserFacingError.h"
 #include "platform/Bytes.h"
-#include "platform/Exception.h"
+#include "platform/DescriptorWriteStream.h"
 #include "platform/PosixFiles.h"
+#include "platform/PrivateFile.h"
+#include "platform/SystemError.h"
 #include "platform/TextEncoding.h"
 #include "platform/Wipe.h"
 
@@ -63,17 +67,49 @@ void ReadPassword(bool encrypt, const TCryptOptions& options, TPasswordHolder& p
     }
 }
 
+bool IsStandardOutputTheFile(const TFileStatus& file) {
+    const TFileStatus output = StatDescriptor(STDOUT_FILENO);
+    return output.IsRegular && output.SameEntryAs(file);
+}
+
+// Writing into the file being read would feed the output back in.
+void CheckStandardOutputIsNotInput(const TCryptOptions& options) {
+    if (options.Input == StandardStream) {
+        if (IsStandardOutputTheFile(StatDescriptor(STDIN_FILENO))) {
+            throw CliFailure("die Standardausgabe ist zugleich die Standardeingabe");
+        }
+    } else if (IsStandardOutputTheFile(StatPath(options.Input))) {
+        throw CliFailure(ToUtf8(SameFileText(NameAsText(options.Input))));
+    }
+}
+
 // What can be refused before the password is asked for.
 void CheckFiles(const TCryptOptions& options) {
     const bool inputIsFile = options.Input != StandardStream;
     const bool outputIsFile = options.Output != StandardStream;
-    if (inputIsFile && !IsExistingFile(options.Input)) {
-        throw CliFailure(ToUtf8(MissingFileText(NameAsText(options.Input))));
+    if (inputIsFile) {
+        switch (QueryEntry(options.Input).Kind) {
+        case TEntryKind::ekMissing:
+            throw CliFailure(ToUtf8(MissingFileText(NameAsText(options.Input))));
+        case TEntryKind::ekDirectory:
+            throw CliFailure(ToUtf8(DirectoryText(NameAsText(options.Input))));
+        case TEntryKind::ekRegular:
+        case TEntryKind::ekOther: // a FIFO or device is read as a stream
+            break;
+        }
     }
-    if (inputIsFile && outputIsFile && IsSameFile(options.Input, options.Output)) {
+    if (!outputIsFile) {
+        CheckStandardOutputIsNotInput(options);
+        return;
+    }
+    if (inputIsFile && IsSameFile(options.Input, options.Output)) {
         throw CliFailure(ToUtf8(SameFileText(NameAsText(options.Output))));
     }
-    if (outputIsFile && !options.Force && IsExistingFile(options.Output)) {
+    const TTargetState target = InspectTarget(options.Output);
+    if (target == TTargetState::tsNotRegular) {
+        throw CliFailure(ToUtf8(NotRegularFileText(NameAsText(options.Output))));
+    }
+    if (target == TTargetState::tsExisting && !options.Force) {
         throw CliFailure(OutputExistsMessage(options.Output));
     }
 }
@@ -112,41 +148,14 @@ private:
     int FDescriptor;
 };
 
-// Standard input or output on one side: the data flows through the codec
-// piece by piece, in constant memory, whatever its length.
-int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string& password,
-               bool showProgress) {
-    const bool inputIsFile = options.Input != StandardStream;
-    const std::string inputName = inputIsFile ? options.Input : "der Standardeingabe";
-    int input = STDIN_FILENO;
-    if (inputIsFile) {
-        input = ::open(options.Input.c_str(), O_RDONLY | O_CLOEXEC);
-        if (input < 0) {
-            throw CliFailure(ToUtf8(UnreadableFileText(FromUtf8(options.Input), errno)));
-        }
-    }
-    TDescriptorCloser closeInput(input);
-    const TFileStatus inputStatus = StatDescriptor(input);
-    std::int64_t total = inputStatus.IsRegular ? inputStatus.Size : std::int64_t{-1};
-
-    std::optional<AtomicReplacement> replacement;
-    int output = STDOUT_FILENO;
-    if (options.Output != StandardStream) {
-        replacement.emplace(options.Output);
-        output = replacement->Descriptor();
-    }
-    DescriptorWriteStream out(output, replacement ? options.Output : "standard output");
-
-    ProgressMeter meter(showProgress, total);
-    TCodecSession session(password);
-    session.SetProgress([&meter](std::int64_t done) { meter.Update(done); });
+void Stream(bool encrypt, int input, const std::string& inputName, TStream& out,
+            TCodecSession& session) {
     encrypt ? session.BeginEncrypt(out) : session.BeginDecrypt(out);
-
     TBytes piece(static_cast<std::size_t>(ReadPieceSize));
     for (;;) {
         const std::int64_t count = ReadSome(input, piece.data(), piece.size());
         if (count < 0) {
-            throw CliFailure(ToUtf8(UnreadableFileText(FromUtf8(inputName), errno)));
+            throw TSystemError(TFileAction::faRead, inputName, errno);
         }
         if (count == 0) {
             break;
@@ -154,10 +163,55 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
         encrypt ? session.Encrypt(piece.data(), count) : session.Decrypt(piece.data(), count);
     }
     encrypt ? session.EndEncrypt() : session.EndDecrypt();
-    out.Flush();
-    meter.Finish();
-    if (replacement) {
-        replacement->Commit();
+}
+
+// Standard input or output, or a FIFO or device, on one side: the data flows
+// through the codec piece by piece, in constant memory, whatever its length.
+int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string& password,
+               bool showProgress) {
+    const bool inputIsFile = options.Input != StandardStream;
+    const bool outputIsFile = options.Output != StandardStream;
+    int input = STDIN_FILENO;
+    if (inputIsFile) {
+        input = ::open(options.Input.c_str(), O_RDONLY | O_CLOEXEC);
+        if (input < 0) {
+            throw CliFailure(ToUtf8(UnreadableFileText(NameAsText(options.Input), errno)));
+        }
+    }
+    TDescriptorCloser closeInput(input);
+    const TFileStatus status = StatDescriptor(input);
+    const std::int64_t total = status.IsRegular ? status.Size : std::int64_t{-1};
+
+    try {
+        std::optional<AtomicReplacement> replacement;
+        int output = STDOUT_FILENO;
+        if (outputIsFile) {
+            // A pipe or terminal has no permission bits of its own to pass on.
+            replacement.emplace(
+                options.Output, InspectTarget(options.Output) == TTargetState::tsExisting,
+                NewFileMode(status.IsRegular ? QueryDescriptor(input).Mode : 0666U));
+            output = replacement->Descriptor();
+        }
+        DescriptorWriteStream out(output, options.Output);
+        ProgressMeter meter(showProgress, total);
+        TCodecSession session(password);
+        session.SetProgress([&meter](std::int64_t done) { meter.Update(done); });
+        Stream(encrypt, input, options.Input, out, session);
+        out.Flush();
+        meter.Finish();
+        if (replacement) {
+            replacement->Commit();
+        }
+    } catch (const TSystemError& error) {
+        if (error.Action() == TFileAction::faRead && !inputIsFile) {
+            throw CliFailure("die Standardeingabe kann nicht gelesen werden: " +
+                             ToUtf8(SystemErrorText(error.Error())));
+        }
+        if (!outputIsFile && error.Action() == TFileAction::faWrite) {
+            throw CliFailure(StandardOutputFailure(error.Error()));
+        }
+        throw UserFacingError(FileErrorText(
+            error, {NameAsText(options.Input), options.Input, NameAsText(options.Output)}));
     }
     return 0;
 }
@@ -169,7 +223,8 @@ int RunCrypt(bool encrypt, const TCryptOptions& options) {
     TPasswordHolder password;
     ReadPassword(encrypt, options, password);
     const bool showProgress = options.Progress.value_or(::isatty(STDERR_FILENO) != 0);
-    if (options.Input != StandardStream && options.Output != StandardStream) {
+    if (options.Input != StandardStream && options.Output != StandardStream &&
+        QueryEntry(options.Input).Kind == TEntryKind::ekRegular) {
         return RunFiles(encrypt, options, password.Text, showProgress);
     }
     return RunStreams(encrypt, options, password.Text, showProgress);

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/StandardOutput.h"
 #include "password/PasswordGenerator.h"
 #include "password/SecurityRating.h"
 #include "platform/TextEncoding.h"
@@ -13,7 +14,9 @@ int RunGenPass(const TGenPassOptions& options) {
     const TWipeGuard passwordGuard(password);
     std::string shown = ToUtf8(password);
     const TWipeGuard shownGuard(shown);
-    std::cout << shown << std::endl;
+    // Written straight to the descriptor: no stream buffer keeps a copy.
+    WriteStandardOutput(shown);
+    WriteStandardOutput("\n");
     std::cerr << ToUtf8(GetSecurityText(CheckSecurity(password))) << std::endl;
-    return std::cout ? 0 : 1;
+    return 0;
 }

@@ -19,6 +19,8 @@ namespace {
 // Longer files are surely not password files.
 constexpr std::size_t MaxPasswordBytes = std::size_t{64} * 1024;
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 // The terminal settings to restore, kept where a signal handler finds them.
 struct termios gSavedTerminal {};
 volatile std::sig_atomic_t gEchoIsOff = 0;
@@ -129,6 +131,11 @@ void ReadPasswordFile(const std::string& fileName, std::u16string& password) {
         throw CliFailure("Passwortdatei " + fileName + " ist zu groß für ein Passwort");
     }
     content.resize(filled);
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it
+    // is no part of the password.
+    if (content.rfind(ByteOrderMark, 0) == 0) {
+        content.erase(0, ByteOrderMark.size());
+    }
     StripOneLineEnd(content);
     DecodePasswordUtf8(content, password);
 }

@@ -7,7 +7,8 @@
 // line. The results are secrets: they are written into the caller's text so
 // that no stray copy is left behind, and the caller wipes it when done.
 
-// The password in a UTF-8 file, without one trailing "\n" or "\r\n".
+// The password in a UTF-8 file, without one leading byte-order mark and
+// without one trailing "\n" or "\r\n".
 // Throws CliFailure when the file cannot be read or is not UTF-8.
 void ReadPasswordFile(const std::string& fileName, std::u16string& password);
 

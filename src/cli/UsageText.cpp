@@ -6,6 +6,7 @@ const char* const UsageText =
   zweifisch-cli decrypt [--password-file DATEI] [--force] [--progress|--no-progress] EINGABE AUSGABE
   zweifisch-cli genpass [--length N] [--special] [--upper] [--lower] [--digits]
   zweifisch-cli --help
+  zweifisch-cli --version
 
 Verschlüsselt eine Datei mit einem Passwort oder entschlüsselt sie wieder, im
 selben Format wie das Programm zweifisch: Twofish im CBC-Modus mit Ciphertext
@@ -18,8 +19,9 @@ Befehle:
             Bewertung auf die Standardfehlerausgabe
 
 Optionen für encrypt und decrypt:
-  --password-file DATEI  das Passwort aus DATEI lesen (UTF-8; ein abschließender
-                         Zeilenumbruch "\n" oder "\r\n" wird entfernt)
+  --password-file DATEI  das Passwort aus DATEI lesen (UTF-8; eine
+                         Byte-Order-Mark am Anfang und ein abschließender
+                         Zeilenumbruch "\n" oder "\r\n" werden entfernt)
   --force                eine vorhandene AUSGABE ersetzen
   --progress             den Fortschritt auf der Standardfehlerausgabe zeigen
   --no-progress          keinen Fortschritt zeigen
@@ -35,7 +37,12 @@ Optionen für encrypt und decrypt:
 
   Eine vorhandene AUSGABE wird nur mit --force ersetzt, und erst dann, wenn die
   neue Datei vollständig geschrieben ist; bei einem Fehler bleibt sie, wie sie
-  war. Eine neue Datei erhält die Rechte 0666 abzüglich der umask.
+  war. Solange sie geschrieben wird, kann kein anderer Benutzer sie lesen.
+  Eine ersetzte Datei behält ihre Rechte; eine neue erhält die Rechte der
+  EINGABE abzüglich der umask (bei der Standardeingabe 0666 abzüglich der
+  umask). Ist AUSGABE ein symbolischer Link, wird die Datei ersetzt, auf die er
+  zeigt; der Link bleibt. Geräte, FIFOs und Verzeichnisse als AUSGABE werden
+  abgelehnt.
 
   Ein falsches Passwort wird nicht erkannt: die Entschlüsselung liefert dann
   Daten der richtigen Länge, aber nicht den Klartext.

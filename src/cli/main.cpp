@@ -6,13 +6,19 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/PasswordInput.h"
+#include "cli/StandardOutput.h"
 #include "cli/UsageText.h"
 #include "operations/AtomicReplacement.h"
+#include "operations/OperationTexts.h"
+#include "operations/UserFacingError.h"
+#include "platform/ProcessHardening.h"
+#include "platform/TextEncoding.h"
+#include "version/Version.h"
 
 #include <csignal>
 #include <exception>
-#include <iostream>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -40,7 +46,10 @@ void InstallSignalHandlers() {
 int Run(const TCommandLine& commandLine) {
     switch (commandLine.Command) {
     case TCliCommand::ccHelp:
-        std::cout << UsageText;
+        WriteStandardOutput(UsageText);
+        return 0;
+    case TCliCommand::ccVersion:
+        WriteStandardOutput(std::string("zweifisch-cli ") + ZweifischVersion + "\n");
         return 0;
     case TCliCommand::ccEncrypt:
     case TCliCommand::ccDecrypt:
@@ -54,16 +63,21 @@ int Run(const TCommandLine& commandLine) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    HardenProcess();
     InstallSignalHandlers();
     try {
         return Run(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const UsageError& error) {
         ReportError(std::string(error.what()) + " (Hilfe: zweifisch-cli --help)");
         return ExitUsage;
+    } catch (const CliFailure& error) {
+        ReportError(error.what());
+    } catch (const UserFacingError& error) {
+        ReportError(error.what());
     } catch (const std::bad_alloc&) {
         ReportError("zu wenig Arbeitsspeicher");
     } catch (const std::exception& error) {
-        ReportError(error.what());
+        ReportError(ToUtf8(InternalErrorText(error.what())));
     } catch (...) {
         ReportError("unbekannter Fehler");
     }

@@ -49,6 +49,7 @@ std::unique_ptr<QFileDialog> NewFileDialog(QWidget* owner) {
 
 std::unique_ptr<QFileDialog> MakeExistingFileDialog(QWidget* owner) {
     auto dialog = NewFileDialog(owner);
+    dialog->setWindowTitle(QStringLiteral("Datei wählen"));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     return dialog;
@@ -56,6 +57,7 @@ std::unique_ptr<QFileDialog> MakeExistingFileDialog(QWidget* owner) {
 
 std::unique_ptr<QFileDialog> MakeTargetFileDialog(QWidget* owner) {
     auto dialog = NewFileDialog(owner);
+    dialog->setWindowTitle(QStringLiteral("Speichern unter"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite);

@@ -9,19 +9,19 @@
 #include "gui/IndicatorPair.h"
 #include "gui/OperationRunner.h"
 #include "gui/PasswdGenFrm.h"
+#include "gui/PasswordClipboard.h"
 #include "gui/PlainLabel.h"
 #include "gui/QtMessageDialogs.h"
+#include "gui/StatusLine.h"
 #include "gui/TextTrim.h"
 #include "operations/FileOperations.h"
 #include "password/PasswordGenerator.h"
 #include "platform/Wipe.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QToolButton>
@@ -102,6 +102,8 @@ TPageDescription CryptPageDescription() {
         QStringLiteral("Datei holen|Datei zum Verschlüsseln auswählen."),
         QStringLiteral("Kennwort generieren"),
         QStringLiteral("Speichern unter|Verschlüsselte Datei unter einem neuen Namen speichern.")};
+    d.ButtonNames = {QStringLiteral("Datei wählen"), QStringLiteral("Kennwort generieren"),
+                     QStringLiteral("Speichern unter")};
     d.PasswordMasked = false;
     d.CommandPicture = QStringLiteral("CRYPT_24");
     d.ShortPasswordText = QStringLiteral("Das Kennwort muss mindestens 6 Zeichen haben.");
@@ -125,6 +127,8 @@ TPageDescription DecryptPageDescription() {
         QStringLiteral("Datei holen|Datei zum Entschlüsseln auswählen."),
         QStringLiteral("Kennwort anzeigen"),
         QStringLiteral("Speichern unter|Entschlüsselte Datei unter einem neuen Namen speichern.")};
+    d.ButtonNames = {QStringLiteral("Datei wählen"), QStringLiteral("Kennwort anzeigen"),
+                     QStringLiteral("Speichern unter")};
     d.PasswordMasked = true;
     d.CommandPicture = QStringLiteral("DECRYPT_24");
     d.PasswordStatus = false;
@@ -165,7 +169,16 @@ TFilePage::TFilePage(TPageDescription description, QWidget* parent)
         FClipboardClearCommand = new QAction(this);
         FClipboardClearCommand->setObjectName(QStringLiteral("ClipboardClearCmd"));
         connect(FClipboardClearCommand, &QAction::triggered, this,
-                GuardedSlot(this, [] { ClipboardClear(); }));
+                GuardedSlot(this, [this] { ClipboardClear(); }));
+        FClipboard = new TPasswordClipboard(this);
+        connect(FClipboard, &TPasswordClipboard::HeldChanged, this,
+                GuardedSlot(this, [this](bool held) {
+                    if (FStatusLine != nullptr) {
+                        FStatusLine->SetNotice(
+                            held ? QStringLiteral("Kennwort für 30 Sekunden in der Zwischenablage.")
+                                 : QString());
+                    }
+                }));
     }
 
     connect(FCommand, &QAction::triggered, this, GuardedSlot(this, [this] { RunCommand(); }));
@@ -210,8 +223,21 @@ void TFilePage::BuildField(TPageField field, int top) {
     label->setBuddy(edit);
     FLabels[index] = label;
 
+    // Names for screen readers: the field by its label, the button by what it
+    // does, both with the keys that reach the button from the field.
+    QString fieldName = FDescription.Labels[index];
+    fieldName.chop(fieldName.endsWith(QLatin1Char(':')) ? 1 : 0);
+    const QString& buttonName = FDescription.ButtonNames[index];
+    edit->setAccessibleName(fieldName);
+    edit->setAccessibleDescription(buttonName + QStringLiteral(": ") + edit->ButtonKeys());
+    edit->Button()->setAccessibleName(buttonName);
+    edit->Button()->setAccessibleDescription(SplitHint(FDescription.ButtonHints[index]).Long +
+                                             QStringLiteral(" (") + edit->ButtonKeys() +
+                                             QLatin1Char(')'));
+
     auto* indicators = new TIndicatorPair(this, ControlName("Image", name, field, "OK"),
                                           ControlName("Image", name, field, "Error"));
+    indicators->SetFieldName(fieldName);
     indicators->SetGeometry(FieldLeft + FieldWidth + IndicatorGap,
                             top + (FieldHeight - TIndicatorPair::Size) / 2);
     FIndicators[index] = indicators;
@@ -251,9 +277,10 @@ void TFilePage::SetFieldCheck(TPageField field, TFieldCheckFunction check) {
 void TFilePage::RunCheck(TPageField field) {
     const auto index = static_cast<std::size_t>(field);
     const TFieldCheck result = FChecks[index](FEdits[index]->text());
+    FIndicators[index]->SetErrorReason(result.Status.value_or(QString()));
     FIndicators[index]->SetOk(result.Valid);
-    if (result.Status && FLabelStatus != nullptr) {
-        FLabelStatus->setText(*result.Status);
+    if (result.Status && FStatusLine != nullptr) {
+        FStatusLine->SetStatusText(*result.Status);
     }
 }
 
@@ -301,15 +328,11 @@ QString TFilePage::NewPassword() {
 }
 
 void TFilePage::PasswordToClipboard() {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        clipboard->setText(Edit(pfPassword)->text());
-    }
+    FClipboard->Offer(Edit(pfPassword)->text());
 }
 
 void TFilePage::ClipboardClear() {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        clipboard->setText(QStringLiteral(" "));
-    }
+    FClipboard->Withdraw();
 }
 
 void TFilePage::SetMessageDialogs(std::shared_ptr<IMessageDialogs> dialogs) {
@@ -404,21 +427,20 @@ bool TFilePage::eventFilter(QObject* watched, QEvent* event) {
 
 void TFilePage::FieldEnter(TPageField field) {
     RunCheck(field);
-    if (FLabelStatus != nullptr) {
-        FLabelStatus->setVisible(true);
+    if (FStatusLine != nullptr) {
+        FStatusLine->SetStatusVisible(true);
     }
 }
 
 void TFilePage::FieldMouseEnter(TPageField /*field*/) {
-    if (FLabelStatus != nullptr) {
-        FLabelStatus->setVisible(true);
+    if (FStatusLine != nullptr) {
+        FStatusLine->SetStatusVisible(true);
     }
 }
 
 void TFilePage::FieldExit(TPageField field) {
-    if (FLabelStatus != nullptr) {
-        FLabelStatus->clear();
-        FLabelStatus->setVisible(false);
+    if (FStatusLine != nullptr) {
+        FStatusLine->ClearStatus();
     }
     if (field != pfInputFile || (FClosing && FClosing())) {
         return;

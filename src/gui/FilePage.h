@@ -20,6 +20,8 @@ class QLabel;
 class TButtonEdit;
 class TIndicatorPair;
 class TOperationRunner;
+class TPasswordClipboard;
+class TStatusLine;
 
 // The three fields of a page, in tab order.
 enum TPageField { pfInputFile, pfPassword, pfOutputFile };
@@ -46,6 +48,7 @@ struct TPageDescription {
     QString Caption; // tab caption and caption of the page's command
     std::array<QString, PageFieldCount> Labels;
     std::array<QString, PageFieldCount> ButtonHints; // hints of the embedded buttons
+    std::array<QString, PageFieldCount> ButtonNames; // the embedded buttons for screen readers
     bool PasswordMasked = false;                     // masked field with a reveal button
     QString CommandPicture;      // the OK button's picture while the page is active
     QString ShortPasswordText;   // status text for a short password; empty: none
@@ -86,12 +89,13 @@ public:
     [[nodiscard]] QAction* PasswordCommand() const { return FPasswordCommand; }
     [[nodiscard]] QAction* OutputFileCommand() const { return FOutputFileCommand; }
     // Copy the password to the clipboard, enabled while the password passes its
-    // check; overwrite the clipboard with a blank. None on a page without clipboard.
+    // check; empty the clipboard if it still holds that password. None on a
+    // page without clipboard.
     [[nodiscard]] QAction* PasswordToClipboardCommand() const { return FToClipboardCommand; }
     [[nodiscard]] QAction* ClipboardClearCommand() const { return FClipboardClearCommand; }
 
-    // The window's status label, which the checks write to.
-    void SetStatusLabel(QLabel* labelStatus) { FLabelStatus = labelStatus; }
+    // The window's status bar, which the checks write to.
+    void SetStatusLine(TStatusLine* statusLine) { FStatusLine = statusLine; }
     // Whether the user is about to close the window: leaving the input field
     // then proposes no output name.
     void SetClosingQuery(std::function<bool()> closing) { FClosing = std::move(closing); }
@@ -113,7 +117,7 @@ public:
     // Every field shows its error indicator.
     void ShowErrorIndicators();
     // Starts the page anew ("Neu"): clears the fields; on a page with a
-    // generator a fresh password, and the clipboard overwritten.
+    // generator a fresh password, and our password taken out of the clipboard.
     void Reset();
     // A fresh password: six characters of upper-case letters and digits.
     static QString NewPassword();
@@ -139,7 +143,7 @@ private:
     void UpdateCommandStates();
     [[nodiscard]] TFieldCheck CheckPassword(const QString& text) const;
     void PasswordToClipboard();
-    static void ClipboardClear();
+    void ClipboardClear();
 
     TPageDescription FDescription;
     std::array<TButtonEdit*, PageFieldCount> FEdits{};
@@ -152,7 +156,8 @@ private:
     QAction* FOutputFileCommand;
     QAction* FToClipboardCommand = nullptr;
     QAction* FClipboardClearCommand = nullptr;
-    QLabel* FLabelStatus = nullptr;
+    TStatusLine* FStatusLine = nullptr;
+    TPasswordClipboard* FClipboard = nullptr;
     std::function<bool()> FClosing;
     std::shared_ptr<IMessageDialogs> FDialogs;
     std::shared_ptr<IFileChooser> FFileChooser;

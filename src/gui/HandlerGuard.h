@@ -1,5 +1,8 @@
 #pragma once
 
+#include "operations/OperationTexts.h"
+#include "operations/UserFacingError.h"
+
 #include <QString>
 
 #include <exception>
@@ -12,15 +15,18 @@ class QWidget;
 void ShowErrorDialog(QWidget* parent, const QString& message);
 
 // Runs an event handler and shows any error that escapes it in the "Fehler"
-// dialog, so that a failing handler never ends the program: the window stays
-// as the handler left it and the event loop goes on. Every handler of the
-// windows runs through here.
+// dialog (a message worded for the user as it is, any other error as
+// "Interner Fehler: " and its English text), so that a failing handler never ends the program: the
+// window stays as the handler left it and the event loop goes on. Every handler of the windows runs
+// through here.
 template <typename Handler> void Guarded(QWidget* parent, Handler&& handler) noexcept {
     try {
         try {
             handler();
-        } catch (const std::exception& error) {
+        } catch (const UserFacingError& error) {
             ShowErrorDialog(parent, QString::fromUtf8(error.what()));
+        } catch (const std::exception& error) {
+            ShowErrorDialog(parent, QString::fromStdU16String(InternalErrorText(error.what())));
         } catch (...) {
             ShowErrorDialog(parent, QStringLiteral("Unbekannter Fehler"));
         }

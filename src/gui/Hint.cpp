@@ -10,8 +10,10 @@ THint SplitHint(const QString& hint) {
     return {hint.left(bar), hint.mid(bar + 1)};
 }
 
-void AssignHint(QWidget* control, const QString& hint) {
+void AssignHint(QWidget* control, const QString& hint, const QString& keys) {
     const THint parts = SplitHint(hint);
-    control->setToolTip(parts.Short);
+    control->setToolTip(keys.isEmpty()
+                            ? parts.Short
+                            : parts.Short + QStringLiteral(" (") + keys + QLatin1Char(')'));
     control->setStatusTip(parts.Long);
 }

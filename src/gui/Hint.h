@@ -14,4 +14,6 @@ struct THint {
 THint SplitHint(const QString& hint);
 
 // Gives Control the short part as tooltip and the long part as status tip.
-void AssignHint(QWidget* control, const QString& hint);
+// Keys that reach the control from elsewhere follow in the tooltip, in
+// parentheses.
+void AssignHint(QWidget* control, const QString& hint, const QString& keys = QString());

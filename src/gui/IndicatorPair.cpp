@@ -13,6 +13,17 @@ TIndicatorPair::TIndicatorPair(QWidget* parent, const QString& okName, const QSt
     FImageOK->setObjectName(okName);
     FImageError->setObjectName(errorName);
     FImageOK->setVisible(false);
+    FImageOK->setAccessibleName(QStringLiteral("Eingabe in Ordnung"));
+    SetErrorReason(QString());
+}
+
+void TIndicatorPair::SetErrorReason(const QString& reason) {
+    FImageError->setAccessibleName(QStringLiteral("Eingabe fehlt: ") + reason);
+}
+
+void TIndicatorPair::SetFieldName(const QString& field) {
+    FImageOK->setAccessibleDescription(field);
+    FImageError->setAccessibleDescription(field);
 }
 
 void TIndicatorPair::SetOk(bool ok) {

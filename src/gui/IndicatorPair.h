@@ -20,6 +20,10 @@ public:
     [[nodiscard]] bool IsOk() const { return FOk; }
 
     void SetOk(bool ok);
+    // What screen readers say of the pictures: "Eingabe in Ordnung", or
+    // "Eingabe fehlt: " and the reason; the field's name as description.
+    void SetErrorReason(const QString& reason);
+    void SetFieldName(const QString& field);
     void SetPictures(const QString& okPicture, const QString& errorPicture);
     void SetGeometry(int x, int y);
 

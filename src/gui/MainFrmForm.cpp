@@ -8,8 +8,8 @@
 #include "gui/Hint.h"
 #include "gui/ImageButton.h"
 #include "gui/OperationRunner.h"
-#include "gui/PlainLabel.h"
 #include "gui/ResImage.h"
+#include "gui/StatusLine.h"
 #include "gui/TabControl.h"
 #include "gui/Theme.h"
 
@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QToolButton>
@@ -56,6 +55,7 @@ void TMainFrmForm::BuildControls() {
     ImageHeader->setAlignment(Qt::AlignCenter);
     ImageHeader->setGeometry(0, 0, ClientWidth, 97); // the header; the logo sits in its centre
     AssignResImage(ImageHeader, QStringLiteral("LOGO_HEADER"));
+    ImageHeader->setAccessibleName(QStringLiteral("Zweifisch"));
 
     auto* separator = new TGradientSeparator(this);
     separator->setObjectName(QStringLiteral("RectTrennerHeader"));
@@ -112,21 +112,15 @@ void TMainFrmForm::BuildControls() {
             }));
     ButtonCancel->installEventFilter(this);
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
+    StatusBar = new TStatusLine(this);
     StatusBar->setGeometry(2, 410, 676, 28);
-    LabelHint = NewPlainLabel(StatusBar);
-    LabelHint->setObjectName(QStringLiteral("LabelHint"));
-    LabelStatus = NewPlainLabel(StatusBar);
-    LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
-    StatusBar->addWidget(LabelHint);
-    StatusBar->addWidget(LabelStatus);
+    LabelHint = StatusBar->LabelHint();
+    LabelStatus = StatusBar->LabelStatus();
     OperationRunner = new TOperationRunner(this);
     OperationRunner->KeepEnabledWhileBusy(ButtonCancel);
     for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
         page->SetOperationRunner(OperationRunner);
-        page->SetStatusLabel(LabelStatus);
+        page->SetStatusLine(StatusBar);
         page->SetClosingQuery([this] { return FClosing; });
     }
 
@@ -166,8 +160,8 @@ void TMainFrmForm::BuildControls() {
 
 void TMainFrmForm::FormCreate() {
     setWindowTitle(QStringLiteral("Datei verschlüsseln und entschlüsseln"));
-    LabelHint->clear();
-    LabelStatus->clear();
+    StatusBar->ShowHint(QString());
+    StatusBar->SetStatusText(QString());
 
     AssignResImage(ButtonNeu->Image(), QStringLiteral("NEW_24"));
     AssignResImage(ButtonClipboard->Image(), QStringLiteral("COPY_24"));
@@ -185,10 +179,12 @@ void TMainFrmForm::FormCreate() {
     TabControlMain->setCurrentWidget(TabItemDecrypt);
     TabControlMainChange();
 
+    // The embedded buttons' tooltips also name the keys that reach them.
     for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
         for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
             AssignHint(page->Edit(field)->Button(),
-                       page->Description().ButtonHints[static_cast<std::size_t>(field)]);
+                       page->Description().ButtonHints[static_cast<std::size_t>(field)],
+                       page->Edit(field)->ButtonKeys());
         }
     }
     AssignHint(ButtonNeu, QStringLiteral("Neue angaben"));
@@ -244,8 +240,7 @@ void TMainFrmForm::FormActivate() {
 }
 
 void TMainFrmForm::StatusBarHint(const QString& hint) {
-    LabelHint->setText(SplitHint(hint).Long);
-    LabelStatus->setVisible(LabelHint->text().isEmpty());
+    StatusBar->ShowHint(SplitHint(hint).Long);
 }
 
 void TMainFrmForm::NewCmdExecute() {

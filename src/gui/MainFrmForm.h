@@ -5,7 +5,7 @@
 
 class QAction;
 class QLabel;
-class QStatusBar;
+class TStatusLine;
 class TFilePage;
 class TImageButton;
 class TOperationRunner;
@@ -30,7 +30,7 @@ public:
     TImageButton* ButtonClipboard;
     TImageButton* ButtonOK;
     TImageButton* ButtonCancel;
-    QStatusBar* StatusBar;
+    TStatusLine* StatusBar;
     QLabel* LabelHint;
     QLabel* LabelStatus;
     QLabel* ImageHeader;

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -33,6 +34,18 @@ public:
 private:
     int& FCount;
 };
+
+// Whether the user can act on the widget: it or one of its children takes
+// the focus. Pictures, separators and the status bar stay as they are.
+bool TakesInput(const QWidget* widget) {
+    if (widget->focusPolicy() != Qt::NoFocus) {
+        return true;
+    }
+    const QList<QWidget*> children = widget->findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(), [](const QWidget* child) {
+        return !child->isWindow() && child->focusPolicy() != Qt::NoFocus;
+    });
+}
 
 bool IsCancelledError(const std::exception_ptr& error) {
     try {
@@ -108,8 +121,8 @@ bool TOperationRunner::Run(const TRunInfo& info, IMessageDialogs& dialogs,
         FQuitting = true;
         FToken.Cancel();
         workerDialogs.Abandon();
-        thread->wait();
     }
+    thread->wait(); // also makes the worker's result visible here
     FTimer->stop();
     FDialog->hide();
     FDialogs = nullptr;
@@ -173,7 +186,9 @@ void TOperationRunner::RequestClose() {
         const TOpenDialog open(FOpenDialogs);
         answer = FDialogs != nullptr && FDialogs->Confirm(CloseQuestion);
     }
-    if (answer && FBusy) {
+    // Run returns only after this call, so it still sees the answer; work that
+    // finished while the question was open stays done, and the window closes.
+    if (answer) {
         FCloseAfterWork = true;
         FQuitting = true;
         Cancel();
@@ -195,7 +210,7 @@ void TOperationRunner::SetBusy(bool busy) {
             FFocus = QApplication::focusWidget();
             FWindow->setCursor(Qt::BusyCursor);
             for (QWidget* child : FWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (!child->isWindow() && child->isEnabled() &&
+                if (!child->isWindow() && child->isEnabled() && TakesInput(child) &&
                     !FKeptEnabled.contains(QPointer<QWidget>(child))) {
                     child->setEnabled(false);
                     FDisabled.append(child);

@@ -31,8 +31,9 @@ constexpr int ClientWidth = 540;
 constexpr int ClientHeight = 350;
 constexpr int LabelHeight = 24;
 
-QLabel* LabelAbove(QWidget* parent, const QString& text, const QWidget* control) {
+QLabel* LabelAbove(QWidget* parent, const QString& text, QWidget* control) {
     QLabel* label = NewPlainLabel(parent, text);
+    label->setBuddy(control);
     label->setGeometry(control->x(), control->y() - LabelHeight - 2, label->sizeHint().width(),
                        LabelHeight);
     return label;
@@ -62,6 +63,7 @@ void TPasswdGenFrm::BuildControls() {
     imageTitl->setObjectName(QStringLiteral("ImageTitl"));
     imageTitl->setGeometry(8, 8, 48, 48);
     AssignResImage(imageTitl, QStringLiteral("KEY_48"));
+    imageTitl->setAccessibleName(QStringLiteral("Schlüssel"));
 
     LabelTitl = NewPlainLabel(this, QStringLiteral("Kennwort"));
     LabelTitl->setObjectName(QStringLiteral("LabelTitl"));
@@ -78,6 +80,7 @@ void TPasswdGenFrm::BuildControls() {
     EditKennwort->setObjectName(QStringLiteral("EditKennwort"));
     EditKennwort->setGeometry(8, 102, ClientWidth - 16, 30);
     LabelAbove(this, QStringLiteral("Kennwort:"), EditKennwort);
+    EditKennwort->setAccessibleName(QStringLiteral("Kennwort"));
 
     SpinBoxLength = new QSpinBox(this);
     SpinBoxLength->setObjectName(QStringLiteral("SpinBoxLength"));
@@ -85,6 +88,8 @@ void TPasswdGenFrm::BuildControls() {
     SpinBoxLength->setValue(6);
     SpinBoxLength->setGeometry(8, 168, 71, 31);
     LabelAbove(this, QStringLiteral("Länge:"), SpinBoxLength);
+    SpinBoxLength->setAccessibleName(QStringLiteral("Länge"));
+    SpinBoxLength->setAccessibleDescription(QStringLiteral("Länge eines neuen Kennworts"));
 
     ProgressBarSecure = new QProgressBar(this);
     ProgressBarSecure->setObjectName(QStringLiteral("ProgressBarSecure"));
@@ -101,6 +106,8 @@ void TPasswdGenFrm::BuildControls() {
     LabelSecure->setAlignment(Qt::AlignCenter);
     LabelSecure->setAttribute(Qt::WA_TransparentForMouseEvents);
     LabelSecure->setGeometry(ProgressBarSecure->rect());
+    ProgressBarSecure->setAccessibleName(QStringLiteral("Sicherheit"));
+    ProgressBarSecure->setAccessibleDescription(QStringLiteral("Sicherheit des Kennworts"));
 
     const int boxTop = 232;
     CheckBoxNumbr = new QCheckBox(QStringLiteral(" 0 - 9"), this);
@@ -111,6 +118,10 @@ void TPasswdGenFrm::BuildControls() {
     CheckBoxUpper->setObjectName(QStringLiteral("CheckBoxUpper"));
     CheckBoxLower->setObjectName(QStringLiteral("CheckBoxLower"));
     CheckBoxSpeci->setObjectName(QStringLiteral("CheckBoxSpeci"));
+    CheckBoxNumbr->setAccessibleDescription(QStringLiteral("Ziffern"));
+    CheckBoxUpper->setAccessibleDescription(QStringLiteral("Großbuchstaben"));
+    CheckBoxLower->setAccessibleDescription(QStringLiteral("Kleinbuchstaben"));
+    CheckBoxSpeci->setAccessibleDescription(QStringLiteral("Sonderzeichen"));
     CheckBoxNumbr->setChecked(true);
     CheckBoxUpper->setChecked(true);
     int boxLeft = 8;

@@ -1,47 +1,63 @@
 #pragma once
 
+#include "platform/PrivateFile.h"
+
 #include <string>
 
-// Writes a file's new content beside it and puts it in place in one step.
+// What an output name stands for, asked before any work is done.
+enum class TTargetState {
+    tsMissing,    // nothing there: the output is created
+    tsExisting,   // a regular file, or a link to one or to nothing: replaced on consent
+    tsNotRegular, // a folder, device, FIFO or socket (also behind a link): refused
+};
+TTargetState InspectTarget(const std::string& target);
+
+// The permission bits a new file copied from a file with SourceMode gets, as
+// cp gives them: the source's bits less the umask. Standard input counts as
+// 0666.
+unsigned NewFileMode(unsigned sourceMode);
+
+// Writes a file's new content and puts it in place in one step.
 //
-// The constructor reserves a fresh temporary file in the target's folder,
-// created as any new file would be (mode 0666 less the umask). The caller
-// fills it by name; Commit() then flushes it to disk and renames it over the
-// target, so that readers see either the old or the whole new content. Until
-// Commit() succeeds the target is not touched, and the destructor removes the
-// temporary file: an error or a cancelled run never loses the old target.
+// The output is made in the folder of the file the target name leads to (for
+// a symbolic link, the file it names: the link stays), private (0600) and,
+// where the file system allows, without any name. It is written only through
+// Descriptor(). Commit() puts it on the disk and then gives it the target's
+// name, so that readers see either the old or the whole new content. Until
+// Commit() succeeds the target is not touched, and the destructor discards
+// the output: an error or a cancelled run never loses the old target.
+//
+// A replaced file keeps its permission bits, and its owner and group as far
+// as the process may set them; a new file gets NewFileMode.
 class AtomicReplacement {
 public:
-    explicit AtomicReplacement(std::string target);
-    ~AtomicReplacement();
+    // MayReplace: the user agreed to replace what is there. Without it, a
+    // name that exists at Commit (also one that appeared during the run)
+    // stays, and Commit fails with "Datei NAME ist bereits vorhanden!".
+    // Throws TSystemError (faCreate) when the output cannot be made, and the
+    // German error for a target that is no regular file.
+    AtomicReplacement(std::string target, bool mayReplace, unsigned newFileMode);
 
     AtomicReplacement(const AtomicReplacement&) = delete;
     AtomicReplacement& operator=(const AtomicReplacement&) = delete;
 
-    // Full path of the temporary file: the target's folder part as spelled in
-    // the target's name, followed by TemporaryLeafName().
-    const std::string& TemporaryName() const { return FTemporaryName; }
-    // The temporary file's own name, plain ASCII.
-    const std::string& TemporaryLeafName() const { return FTemporaryLeafName; }
-    // The temporary file, open for writing.
-    int Descriptor() const { return FDescriptor; }
+    // The output, open for writing.
+    int Descriptor() const { return FFile.Descriptor(); }
 
-    // Flushes the temporary file, renames it over the target and flushes the
-    // folder. Throws Exception when the data cannot be made durable or the
-    // rename fails; the target then keeps its old content.
+    // Flushes the output to disk and gives it the target's name. Throws
+    // TSystemError; the target then keeps its old content.
     void Commit();
 
-    // Removes the temporary file now (the destructor does it otherwise).
-    void Discard() noexcept;
+    // Discards the output now (the destructor does it otherwise).
+    void Discard() noexcept { FFile.Discard(); }
 
-    // For a signal handler that ends the process: removes the temporary file
-    // of the replacement still in progress, if any. Async-signal-safe.
+    // For a signal handler that ends the process: removes a named output
+    // still being written, if any. Async-signal-safe.
     static void RemovePendingTemporaryFile() noexcept;
 
 private:
     std::string FTarget;
-    std::string FTemporaryName;
-    std::string FTemporaryLeafName;
-    int FDescriptor = -1;
-    bool FPending = false;
+    bool FMayReplace;
+    unsigned FNewFileMode;
+    TPrivateFile FFile;
 };

@@ -2,11 +2,10 @@
 
 #include "operations/CancelToken.h"
 #include "operations/OperationTexts.h"
+#include "operations/UserFacingError.h"
 
 #include "cryptography/Codec.h"
 #include "cryptography/CryptographicLibrary.h"
-#include "platform/Exception.h"
-#include "platform/TextEncoding.h"
 
 #include <algorithm>
 
@@ -62,19 +61,16 @@ void TCodecSession::UpdateProgressHandler() {
 // not put in place.
 void TCodecSession::CheckNotAborted() const {
     if (FCodec->isUserAborted() || (FCancel != nullptr && FCancel->IsCancelled())) {
-        throw Exception(ToUtf8(CancelledText()));
+        throw UserFacingError(CancelledText());
     }
 }
 
-void TCodecSession::EncryptFile(const std::u16string& plainFileName,
-                                const std::u16string& encryptedFileName) {
-    FCodec->EncryptFile(plainFileName, encryptedFileName);
-    CheckNotAborted();
-}
-
-void TCodecSession::DecryptFile(const std::u16string& plainFileName,
-                                const std::u16string& encryptedFileName) {
-    FCodec->DecryptFile(plainFileName, encryptedFileName);
+void TCodecSession::Transform(TFileDirection direction, TStream& source, TStream& output) {
+    if (direction == TFileDirection::fdEncrypt) {
+        FCodec->EncryptStream(source, output);
+    } else {
+        FCodec->DecryptStream(output, source);
+    }
     CheckNotAborted();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/FileDirection.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,9 +37,11 @@ public:
     // the session's work; none: the work runs to its end.
     void SetCancelToken(const TCancelToken* cancel);
 
-    // Whole files, named plain file first.
-    void EncryptFile(const std::u16string& plainFileName, const std::u16string& encryptedFileName);
-    void DecryptFile(const std::u16string& plainFileName, const std::u16string& encryptedFileName);
+    // The whole source, read from its start, into Output at its position.
+    // The streams are open already: the operation chose and checked them.
+    // Progress goes through the progress callback; a cancelled run throws
+    // the cancelled error.
+    void Transform(TFileDirection direction, TStream& source, TStream& output);
 
     // A message fed piece by piece into Output, for data of unknown length.
     void BeginEncrypt(TStream& cipherText);

@@ -2,18 +2,39 @@
 
 #include "operations/AtomicReplacement.h"
 #include "operations/FileChecks.h"
+#include "operations/FileErrors.h"
 #include "operations/OperationTexts.h"
+#include "operations/UserFacingError.h"
+#include "platform/DescriptorWriteStream.h"
+#include "platform/FileStream.h"
+#include "platform/PrivateFile.h"
+#include "platform/SystemError.h"
 #include "platform/TextEncoding.h"
 
 namespace {
 
-// The temporary file's name as a text, spelled with the target's own folder
-// part so that it is found where the target is.
-std::u16string TemporaryTextName(const std::u16string& target, const std::string& leaf) {
-    auto slash = target.rfind(u'/');
-    std::u16string name = slash == std::u16string::npos ? u"" : target.substr(0, slash + 1);
-    name.append(leaf.begin(), leaf.end()); // the leaf is plain ASCII
-    return name;
+// What can be refused before any work; the text of the refusal, or nothing.
+std::u16string Refusal(const std::u16string& source, const std::u16string& target) {
+    const std::string sourceName = ToUtf8(source);
+    const std::string targetName = ToUtf8(target);
+    const TEntryKind kind = QueryEntry(sourceName).Kind;
+    if (kind == TEntryKind::ekMissing || kind == TEntryKind::ekDirectory) {
+        return MissingFileText(source);
+    }
+    if (kind == TEntryKind::ekOther) {
+        return NotRegularFileText(source);
+    }
+    if (const int error = ReadabilityError(sourceName); error != 0) {
+        return UnreadableFileText(source, error);
+    }
+    // Writing a file onto itself would destroy it before it is read.
+    if (IsSameFile(sourceName, targetName)) {
+        return SameFileText(target);
+    }
+    if (InspectTarget(targetName) == TTargetState::tsNotRegular) {
+        return NotRegularFileText(target);
+    }
+    return {};
 }
 
 } // namespace
@@ -22,35 +43,30 @@ bool RunFileOperation(TFileDirection direction, const std::u16string& plainFileN
                       const std::u16string& encryptedFileName, IMessageDialogs& dialogs,
                       const TFileTransform& transform) {
     const bool encrypting = direction == TFileDirection::fdEncrypt;
-    const std::u16string& source = encrypting ? plainFileName : encryptedFileName;
-    const std::u16string& target = encrypting ? encryptedFileName : plainFileName;
-    const std::string sourceName = ToUtf8(source);
-    const std::string targetName = ToUtf8(target);
+    const TOperationFiles files{encrypting ? plainFileName : encryptedFileName,
+                                ToUtf8(encrypting ? plainFileName : encryptedFileName),
+                                encrypting ? encryptedFileName : plainFileName};
+    const std::string targetName = ToUtf8(files.Target);
 
-    if (!IsExistingFile(sourceName)) {
-        dialogs.ShowError(MissingFileText(source));
+    if (const std::u16string refusal = Refusal(files.Source, files.Target); !refusal.empty()) {
+        dialogs.ShowError(refusal);
         return false;
     }
-    if (const int error = ReadabilityError(sourceName); error != 0) {
-        dialogs.ShowError(UnreadableFileText(source, error));
-        return false;
-    }
-    // Writing a file onto itself would destroy it before it is read.
-    if (IsSameFile(sourceName, targetName)) {
-        dialogs.ShowError(SameFileText(target));
-        return false;
-    }
-    if (IsExistingFile(targetName) && !dialogs.Confirm(ReplaceTargetText(target))) {
+    const bool exists = InspectTarget(targetName) == TTargetState::tsExisting;
+    if (exists && !dialogs.Confirm(ReplaceTargetText(files.Target))) {
         return false;
     }
 
-    AtomicReplacement replacement(targetName);
-    const std::u16string temporary = TemporaryTextName(target, replacement.TemporaryLeafName());
-    if (encrypting) {
-        transform(plainFileName, temporary);
-    } else {
-        transform(temporary, encryptedFileName);
+    try {
+        TFileStream source(files.SourcePath, TFileMode::fmOpenRead);
+        AtomicReplacement replacement(targetName, exists,
+                                      NewFileMode(QueryEntry(files.SourcePath).Mode));
+        DescriptorWriteStream output(replacement.Descriptor(), targetName);
+        transform(source, output);
+        output.Flush();
+        replacement.Commit();
+    } catch (const TSystemError& error) {
+        throw UserFacingError(FileErrorText(error, files));
     }
-    replacement.Commit();
-    return IsExistingFile(targetName);
+    return QueryEntry(targetName).Kind == TEntryKind::ekRegular;
 }

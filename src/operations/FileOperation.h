@@ -1,31 +1,36 @@
 #pragma once
 
+#include "operations/FileDirection.h"
 #include "operations/IMessageDialogs.h"
 
 #include <functional>
 #include <string>
 
-// Which way a file operation goes; the source is the plain file when
-// encrypting and the encrypted file when decrypting.
-enum class TFileDirection { fdEncrypt, fdDecrypt };
+class TStream;
 
-// The cryptographic work of one operation: reads the source and writes the
-// whole output, both named in the codec's order (plain file first, encrypted
-// file second). The output name is a fresh temporary file beside the target.
-// Reports failure by throwing.
-using TFileTransform = std::function<void(const std::u16string& plainFileName,
-                                          const std::u16string& encryptedFileName)>;
+// The cryptographic work of one operation: reads the whole source from its
+// start and writes the whole output. Both are open streams; the output is
+// the private file that becomes the target. Reports failure by throwing.
+using TFileTransform = std::function<void(TStream& source, TStream& output)>;
 
 // The frame shared by encryption and decryption of one file:
-// - a missing source gets the error "Datei NAME existiert nicht!";
+// - a missing source gets the error "Datei NAME existiert nicht!", a source
+//   that is no regular file "Datei NAME ist keine gewöhnliche Datei!";
 // - a target that is the source itself (also through a link or another
 //   spelling of the path) gets an error, and nothing is touched;
-// - an existing target is replaced only after the user answers "Ja";
-// - the output is written to a temporary file in the target's folder and
-//   renamed over the target only once the transform has finished, so that a
-//   failure removes the temporary file and leaves an old target as it was.
-// Returns true when the target exists afterwards. Errors of the transform or
-// of the file system are not caught: they go on to the caller.
+// - a target that is no regular file (a folder, device, FIFO or socket, also
+//   behind a symbolic link) is refused before any work;
+// - an existing target (also a link that names no file yet) is replaced only
+//   after the user answers "Ja"; without that answer a file that appears
+//   under the name during the run is not replaced either;
+// - the output is written privately in the target's folder, only through
+//   the descriptor that made it, and gets the target's name only once the
+//   transform has finished: a failure leaves nothing and keeps an old
+//   target as it was. A symbolic link as target stays; the file it names is
+//   replaced.
+// Returns true when the target exists afterwards. Failures of the file system
+// come out as UserFacingError naming the user's files; the transform's own
+// errors go on to the caller as they are.
 bool RunFileOperation(TFileDirection direction, const std::u16string& plainFileName,
                       const std::u16string& encryptedFileName, IMessageDialogs& dialogs,
                       const TFileTransform& transform);

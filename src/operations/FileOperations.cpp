@@ -2,30 +2,18 @@
 
 #include "operations/FileOperation.h"
 #include "operations/OperationTexts.h"
-#include "platform/Exception.h"
-#include "platform/TextEncoding.h"
-
-#include <cerrno>
-#include <sys/stat.h>
+#include "operations/UserFacingError.h"
+#include "platform/Stream.h"
 
 namespace {
 
 constexpr std::int64_t NonceLength = 8;
 
-std::int64_t SizeOf(const std::u16string& fileName) {
-    struct stat info {};
-    if (::stat(ToUtf8(fileName).c_str(), &info) != 0) {
-        throw Exception(ToUtf8(UnreadableFileText(fileName, errno)));
-    }
-    return info.st_size;
-}
-
-// The format fixes the output's length. A write that failed unseen (say, the
-// last buffer flushed when the file was closed) shows up here, before the
-// incomplete output could replace anything.
-void CheckLength(const std::u16string& output, std::int64_t expected) {
-    if (SizeOf(output) != expected) {
-        throw Exception(ToUtf8(IncompleteFileText(output)));
+// The format fixes the output's length. A run that stopped short without an
+// error must never pass for a complete one and replace anything.
+void CheckLength(TStream& output, std::int64_t expected, const std::u16string& outputName) {
+    if (output.Size() != expected) {
+        throw UserFacingError(IncompleteFileText(outputName));
     }
 }
 
@@ -43,12 +31,13 @@ bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEn
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
                  const TProgressCallback& AProgress, const TCancelToken* ACancel) {
     return RunFileOperation(TFileDirection::fdEncrypt, APlainFileName, AEncryptetFileName, ADialogs,
-                            [&](const std::u16string& plain, const std::u16string& encrypted) {
+                            [&](TStream& plain, TStream& encrypted) {
                                 TCodecSession session(APassword);
                                 session.SetProgress(AProgress);
                                 session.SetCancelToken(ACancel);
-                                session.EncryptFile(plain, encrypted);
-                                CheckLength(encrypted, EncryptedLength(SizeOf(plain)));
+                                session.Transform(TFileDirection::fdEncrypt, plain, encrypted);
+                                CheckLength(encrypted, EncryptedLength(plain.Size()),
+                                            AEncryptetFileName);
                             });
 }
 
@@ -56,11 +45,12 @@ bool DecryptFile(const std::u16string& APlainFileName, const std::u16string& AEn
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
                  const TProgressCallback& AProgress, const TCancelToken* ACancel) {
     return RunFileOperation(TFileDirection::fdDecrypt, APlainFileName, AEncryptetFileName, ADialogs,
-                            [&](const std::u16string& plain, const std::u16string& encrypted) {
+                            [&](TStream& encrypted, TStream& plain) {
                                 TCodecSession session(APassword);
                                 session.SetProgress(AProgress);
                                 session.SetCancelToken(ACancel);
-                                session.DecryptFile(plain, encrypted);
-                                CheckLength(plain, DecryptedLength(SizeOf(encrypted)));
+                                session.Transform(TFileDirection::fdDecrypt, encrypted, plain);
+                                CheckLength(plain, DecryptedLength(encrypted.Size()),
+                                            APlainFileName);
                             });
 }

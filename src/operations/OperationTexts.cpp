@@ -74,3 +74,19 @@ std::u16string IncompleteFileText(const std::u16string& fileName) {
 std::u16string CancelledText() {
     return u"Der Vorgang wurde abgebrochen.";
 }
+
+std::u16string NotRegularFileText(const std::u16string& fileName) {
+    return u"Datei " + fileName + u" ist keine gewöhnliche Datei!";
+}
+
+std::u16string DirectoryText(const std::u16string& fileName) {
+    return u"Datei " + fileName + u" ist ein Verzeichnis!";
+}
+
+std::u16string ExistingTargetText(const std::u16string& fileName) {
+    return u"Datei " + fileName + u" ist bereits vorhanden!";
+}
+
+std::u16string InternalErrorText(const std::string& diagnostic) {
+    return u"Interner Fehler: " + FromUtf8(diagnostic);
+}

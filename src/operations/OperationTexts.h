@@ -35,3 +35,15 @@ std::u16string IncompleteFileText(const std::u16string& fileName);
 
 // "Der Vorgang wurde abgebrochen."
 std::u16string CancelledText();
+
+// "Datei NAME ist keine gewöhnliche Datei!"
+std::u16string NotRegularFileText(const std::u16string& fileName);
+
+// "Datei NAME ist ein Verzeichnis!"
+std::u16string DirectoryText(const std::u16string& fileName);
+
+// "Datei NAME ist bereits vorhanden!"
+std::u16string ExistingTargetText(const std::u16string& fileName);
+
+// "Interner Fehler: " and the English diagnostic text.
+std::u16string InternalErrorText(const std::string& diagnostic);

@@ -37,7 +37,7 @@ TFileStream::TFileStream(const std::string& utf8FileName, TFileMode mode)
     FHandle = ::open(FFileName.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
     const char* action = mode == TFileMode::fmCreate ? "Cannot create file" : "Cannot open file";
     if (FHandle < 0) {
-        Fail(action);
+        Fail(mode == TFileMode::fmCreate ? TFileAction::faCreate : TFileAction::faOpen, action);
     }
     const TFileStatus status = StatDescriptor(FHandle);
     if (!status.Exists() || status.IsDirectory) {
@@ -45,7 +45,7 @@ TFileStream::TFileStream(const std::string& utf8FileName, TFileMode mode)
         ::close(FHandle);
         FHandle = -1;
         errno = error;
-        Fail(action);
+        Fail(mode == TFileMode::fmCreate ? TFileAction::faCreate : TFileAction::faOpen, action);
     }
 }
 
@@ -59,13 +59,13 @@ TFileStream::~TFileStream() {
     ::close(FHandle);
 }
 
-void TFileStream::Fail(const char* what) const {
-    throw Exception(std::string(what) + " \"" + FFileName + "\". " + std::strerror(errno));
+void TFileStream::Fail(TFileAction action, const char* what) const {
+    throw TSystemError(action, FFileName, errno, what);
 }
 
 void TFileStream::WriteAll(const std::uint8_t* data, std::int64_t count) {
     if (!WriteFully(FHandle, data, static_cast<std::size_t>(count))) {
-        Fail("Cannot write to file");
+        Fail(TFileAction::faWrite, "Cannot write to file");
     }
 }
 
@@ -84,7 +84,7 @@ void TFileStream::Flush() {
 void TFileStream::Sync() {
     Flush();
     if (::fsync(FHandle) != 0) {
-        Fail("Cannot write to file");
+        Fail(TFileAction::faWrite, "Cannot write to file");
     }
 }
 
@@ -94,7 +94,7 @@ void TFileStream::DropReadBuffer() {
         FBufferLen = 0;
         FBufferPos = 0;
         if (::lseek(FHandle, FBufferStart, SEEK_SET) < 0) {
-            Fail("Cannot seek in file");
+            Fail(TFileAction::faRead, "Cannot seek in file");
         }
     }
 }
@@ -125,7 +125,7 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
         const std::int64_t want = direct ? count - done : BufferSize;
         const std::int64_t got = ReadSome(FHandle, target, static_cast<std::size_t>(want));
         if (got < 0) {
-            Fail("Cannot read from file");
+            Fail(TFileAction::faRead, "Cannot read from file");
         }
         if (got == 0) {
             break;
@@ -187,7 +187,7 @@ std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
     FBufferLen = 0;
     FBufferPos = 0;
     if (::lseek(FHandle, target, SEEK_SET) < 0) {
-        Fail("Cannot seek in file");
+        Fail(TFileAction::faRead, "Cannot seek in file");
     }
     return target;
 }
@@ -197,7 +197,7 @@ std::int64_t TFileStream::Size() {
     const TFileStatus status = StatDescriptor(FHandle);
     if (!status.Exists()) {
         errno = status.Error;
-        Fail("Cannot read the size of file");
+        Fail(TFileAction::faRead, "Cannot read the size of file");
     }
     return status.Size;
 }
@@ -207,7 +207,7 @@ void TFileStream::SetSize(std::int64_t newSize) {
     Flush();
     DropReadBuffer();
     if (::ftruncate(FHandle, newSize) != 0) {
-        Fail("Cannot change the size of file");
+        Fail(TFileAction::faWrite, "Cannot change the size of file");
     }
     Seek(std::min(position, newSize), TSeekOrigin::soBeginning);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Stream.h"
+#include "platform/SystemError.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,7 +48,7 @@ public:
 private:
     void DropReadBuffer();
     void WriteAll(const std::uint8_t* data, std::int64_t count);
-    [[noreturn]] void Fail(const char* what) const;
+    [[noreturn]] void Fail(TFileAction action, const char* what) const;
 
     std::string FFileName;
     int FHandle = -1;

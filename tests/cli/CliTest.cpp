@@ -1,8 +1,11 @@
 #include "CliRunner.h"
 
 #include "../cryptography/FormatReference.h"
+#include "version/Version.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include <sys/stat.h>
 
@@ -64,6 +67,19 @@ TEST_F(CliTest, HelpExplainsEverythingAndSucceeds) {
             EXPECT_NE(result.Out.find(part), std::string::npos) << part;
         }
     }
+}
+
+TEST_F(CliTest, VersionIsOneLineWithTheProjectVersion) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--version"}, {"encrypt", "--version", "in", "out"}}) {
+        CliResult result = RunCli(Folder, arguments);
+        EXPECT_EQ(result.Status, 0);
+        EXPECT_EQ(result.Err, "");
+        EXPECT_EQ(result.Out, std::string("zweifisch-cli ") + ZweifischVersion + "\n");
+    }
+    EXPECT_TRUE(std::regex_match(ZweifischVersion, std::regex(R"([0-9]+\.[0-9]+\.[0-9]+)")))
+        << ZweifischVersion;
+    EXPECT_FALSE(std::filesystem::exists(Folder / "out"));
 }
 
 TEST_F(CliTest, WrongUsageExitsWithTwoAndOneLine) {
@@ -314,31 +330,53 @@ TEST_F(CliTest, GenpassPrintsPasswordAndRating) {
 
 namespace {
 
-// A run ended by a signal removes its temporary file and leaves the old
-// output as it was.
-TEST(CliSignalTest, TerminatedRunLeavesNoTemporaryFile) {
-    ScratchFolder folder;
-    WriteFile(folder / "pw", "Geheim-42\n");
-    WriteFile(folder / "out", "old output");
-    CliResult result = RunShell(folder, R"(
-        mkfifo input
-        "$CLI" encrypt --force --password-file pw - out < input &
-        pid=$!
-        exec 3> input
-        printf 'some data that never ends' >&3
-        for i in $(seq 200); do
-            ls -A | grep -q '^\.zweifisch-' && break
-            sleep 0.05
-        done
-        ls -A | grep -c '^\.zweifisch-'
-        kill -TERM "$pid"
-        wait "$pid"
-        echo "status $?"
-        exec 3>&-
-        rm input)");
-    EXPECT_EQ(result.Out, "1\nstatus 143\n") << result.Err;
-    EXPECT_EQ(ReadFile(folder / "out"), "old output");
-    EXPECT_EQ(folder.Names(), (std::set<std::string>{"pw", "out"}));
+// A run ended by a signal, even one it cannot catch, leaves no trace in the
+// output's folder and the old output as it was; while it runs, nothing of
+// its output can be seen there.
+TEST(CliSignalTest, KilledRunLeavesNothingBehind) {
+    struct Case {
+        std::string Signal;
+        int Status;
+        std::string Input; // how the tool is given the FIFO
+    };
+    const std::vector<Case> cases = {{"TERM", 143, "- < input"},
+                                     {"KILL", 137, "- < input"},
+                                     {"KILL", 137, "input"},
+                                     {"INT", 130, "input"}};
+    for (const Case& c : cases) {
+        for (bool old : {true, false}) {
+            ScratchFolder folder;
+            WriteFile(folder / "pw", "Geheim-42\n");
+            if (old) {
+                WriteFile(folder / "out", "old output");
+            }
+            CliResult result = RunShell(folder, R"(
+                mkfifo input
+                "$CLI" encrypt --force --password-file pw )" +
+                                                    c.Input + R"( out &
+                pid=$!
+                exec 3> input
+                head -c 1000000 /dev/zero >&3
+                sleep 0.3
+                ls -A | tr '\n' ' '
+                kill -)" + c.Signal + R"( "$pid"
+                wait "$pid"
+                echo "status $?"
+                exec 3>&-
+                rm input)");
+            const std::string listed =
+                old ? ".stderr .stdout input out pw " : ".stderr .stdout input pw ";
+            EXPECT_EQ(result.Out, listed + "status " + std::to_string(c.Status) + "\n")
+                << c.Signal << " " << c.Input << "\n"
+                << result.Err;
+            const std::set<std::string> left =
+                old ? std::set<std::string>{"pw", "out"} : std::set<std::string>{"pw"};
+            EXPECT_EQ(folder.Names(), left);
+            if (old) {
+                EXPECT_EQ(ReadFile(folder / "out"), "old output");
+            }
+        }
+    }
 }
 
 } // namespace

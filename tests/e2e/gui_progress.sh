@@ -70,8 +70,10 @@ sleep 1.5 # a few updates: percent, speed and time left are shown
 shoot progress-dialog "$dialog"
 kill -0 "$app" || fail "the program ended"
 xdotool windowfocus --sync "$dialog"
+start=$(date +%s%N)
 xdotool key Escape
 box=$(wait_for "Information" 10) || fail "no message after cancelling"
+echo "cancelled: the message came $((($(date +%s%N) - start) / 1000000)) ms after Escape"
 shoot progress-cancelled "$box"
 [ -z "$(visible "Verschlüsseln")" ] || fail "the progress dialog stayed open"
 only_source_left

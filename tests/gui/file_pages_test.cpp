@@ -549,6 +549,47 @@ private slots:
         QCOMPARE(output->text(), Path(QStringLiteral("neu.dat")));
     }
 
+    // Keyboard users open a file field's chooser from the field itself.
+    void theKeysOpenTheChoosers_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        for (int page : {0, 1}) {
+            for (int field : {int(pfInputFile), int(pfOutputFile)}) {
+                const char* pageName = page == 0 ? "encrypt" : "decrypt";
+                const char* fieldName = field == pfInputFile ? "input" : "output";
+                QTest::addRow("%s %s F4", pageName, fieldName)
+                    << page << field << int(Qt::Key_F4) << int(Qt::NoModifier);
+                QTest::addRow("%s %s Alt+Down", pageName, fieldName)
+                    << page << field << int(Qt::Key_Down) << int(Qt::AltModifier);
+            }
+        }
+    }
+
+    void theKeysOpenTheChoosers() {
+        QFETCH(int, page);
+        QFETCH(int, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        ShowPage(page);
+        TButtonEdit* edit = Page(page)->Edit(static_cast<TPageField>(field));
+        const QString chosen = Path(QStringLiteral("Bericht.pdf"));
+        WriteFile(chosen, "x");
+        chooser->Existing = chosen;
+        chooser->Target = chosen;
+        MoveFocus(edit);
+        QTest::keyClick(edit, static_cast<Qt::Key>(key),
+                        static_cast<Qt::KeyboardModifiers>(modifiers));
+        QCOMPARE(chooser->ExistingCalls, field == pfInputFile ? 1 : 0);
+        QCOMPARE(chooser->TargetCalls, field == pfOutputFile ? 1 : 0);
+        QCOMPARE(edit->text(), chosen);
+        // Other keys are the edit's own: plain Down and Alt+F4 open nothing.
+        QTest::keyClick(edit, Qt::Key_Down);
+        QTest::keyClick(edit, Qt::Key_F4, Qt::AltModifier);
+        QCOMPARE(chooser->ExistingCalls + chooser->TargetCalls, 1);
+    }
+
     // The real dialogs: the input must exist; the output may be a new name and
     // is not confirmed there, since the operation asks before replacing.
     void thePlatformDialogsAreSetUpForTheirField() {

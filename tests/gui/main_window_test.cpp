@@ -1,3 +1,4 @@
+#include "AccessibilityEvents.h"
 #include "gui/ButtonEdit.h"
 #include "gui/FilePage.h"
 #include "gui/ImageButton.h"
@@ -214,23 +215,23 @@ private slots:
                                     << "Programm schliessen"
                                     << "Programm schliessen";
         QTest::newRow("crypt input") << "ButtonCryptInputFile"
-                                     << "Datei holen"
+                                     << "Datei holen (F4 oder Alt+Pfeil nach unten)"
                                      << "Datei zum Verschlüsseln auswählen.";
         QTest::newRow("crypt password") << "ButtonCryptPassword"
-                                        << "Kennwort generieren"
+                                        << "Kennwort generieren (F4 oder Alt+Pfeil nach unten)"
                                         << "Kennwort generieren";
         QTest::newRow("crypt output") << "ButtonCryptOutputFile"
-                                      << "Speichern unter"
+                                      << "Speichern unter (F4 oder Alt+Pfeil nach unten)"
                                       << "Verschlüsselte Datei unter einem neuen Namen speichern.";
         QTest::newRow("decrypt input") << "ButtonDecryptInputFile"
-                                       << "Datei holen"
+                                       << "Datei holen (F4 oder Alt+Pfeil nach unten)"
                                        << "Datei zum Entschlüsseln auswählen.";
         QTest::newRow("decrypt password") << "ButtonDecryptPassword"
-                                          << "Kennwort anzeigen"
+                                          << "Kennwort anzeigen (F8 gedrückt halten)"
                                           << "Kennwort anzeigen";
         QTest::newRow("decrypt output")
             << "ButtonDecryptOutputFile"
-            << "Speichern unter"
+            << "Speichern unter (F4 oder Alt+Pfeil nach unten)"
             << "Entschlüsselte Datei unter einem neuen Namen speichern.";
     }
 
@@ -254,7 +255,7 @@ private slots:
         QCOMPARE(form->LabelStatus->text(), QStringLiteral("Datei \"x\" existiert nicht!"));
     }
 
-    void neuOnTheEncryptPageRenewsThePasswordAndBlanksTheClipboard() {
+    void neuOnTheEncryptPageRenewsThePassword() {
         ClickTab(0);
         TFilePage* page = form->TabItemCrypt;
         page->SetFieldCheck(pfInputFile, AcceptNonEmpty);
@@ -263,7 +264,6 @@ private slots:
         Edit(page, pfPassword)->setText(QStringLiteral("abc"));
         Edit(page, pfOutputFile)->setText(QStringLiteral("/tmp/out"));
         QWidget* focused = QApplication::focusWidget();
-        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
 
         form->ButtonNeu->click();
         QVERIFY(Edit(page, pfInputFile)->text().isEmpty());
@@ -272,18 +272,74 @@ private slots:
         QVERIFY(page->Indicators(pfPassword)->IsOk());
         QVERIFY(!page->Indicators(pfInputFile)->IsOk());
         QVERIFY(!page->Indicators(pfOutputFile)->IsOk());
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" "));
         QCOMPARE(QApplication::focusWidget(), focused);
+    }
+
+    // The copied password leaves the clipboard after the hold time, on "Neu"
+    // and when the program ends; whatever the user copied meanwhile stays.
+    void theClipboardGivesBackOnlyOurPassword_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("userCopiedSince");
+        for (const char* ending : {"Neu", "hold time over", "program ends"}) {
+            QTest::addRow("%s", ending) << QString::fromLatin1(ending) << false;
+            QTest::addRow("%s after the user copied", ending)
+                << QString::fromLatin1(ending) << true;
+        }
+    }
+
+    void theClipboardGivesBackOnlyOurPassword() {
+        QFETCH(QString, ending);
+        QFETCH(bool, userCopiedSince);
+        const QString notice = QStringLiteral("Kennwort für 30 Sekunden in der Zwischenablage.");
+        auto* labelNotice = form->findChild<QLabel*>(QStringLiteral("LabelNotice"));
+        QVERIFY(labelNotice != nullptr);
+        ClickTab(0);
+        const QString password = Edit(form->TabItemCrypt, pfPassword)->text();
+        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+        form->ButtonClipboard->click();
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        QCOMPARE(clipboard->text(), password);
+        QCOMPARE(clipboard->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
+                 QByteArray("secret"));
+        QCOMPARE(labelNotice->text(), notice);
+        QVERIFY(labelNotice->isVisible());
+        auto* expiry = form->findChild<QTimer*>(QStringLiteral("ClipboardExpiry"));
+        QVERIFY(expiry != nullptr && expiry->isActive());
+        QCOMPARE(expiry->interval(), 30 * 1000);
+
+        if (userCopiedSince) {
+            clipboard->setText(QStringLiteral("eigenes"));
+            QVERIFY(labelNotice->text().isEmpty());
+        }
+        if (ending == QStringLiteral("Neu")) {
+            form->ButtonNeu->click();
+        } else if (ending == QStringLiteral("hold time over")) {
+            QTimerEvent elapsed(expiry->timerId());
+            QCoreApplication::sendEvent(expiry, &elapsed);
+        } else {
+            form.reset();
+        }
+        QCOMPARE(clipboard->text(), userCopiedSince ? QStringLiteral("eigenes") : QString());
+        if (form) {
+            QVERIFY(labelNotice->text().isEmpty());
+            QVERIFY(!labelNotice->isVisible());
+        }
     }
 
     void theGeneratorButtonOpensTheDialogAndTakesOverOnlyAnAcceptedPassword_data() {
         QTest::addColumn<bool>("accept");
-        QTest::newRow("Übernehmen") << true;
-        QTest::newRow("Abbrechen") << false;
+        QTest::addColumn<int>("key"); // 0: the button clicked
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Übernehmen") << true << 0 << 0;
+        QTest::newRow("Abbrechen") << false << 0 << 0;
+        QTest::newRow("F4, Übernehmen") << true << int(Qt::Key_F4) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Down, Übernehmen") << true << int(Qt::Key_Down) << int(Qt::AltModifier);
     }
 
     void theGeneratorButtonOpensTheDialogAndTakesOverOnlyAnAcceptedPassword() {
         QFETCH(bool, accept);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
         ClickTab(0);
         TButtonEdit* password = Edit(form->TabItemCrypt, pfPassword);
         const QString before = password->text();
@@ -297,26 +353,36 @@ private slots:
             dialog->EditKennwort->setText(QStringLiteral("Neu-Kennwort1"));
             (accept ? dialog->ButtonOK : dialog->ButtonCancel)->click();
         });
-        QTest::mouseClick(password->Button(), Qt::LeftButton);
+        if (key == 0) {
+            QTest::mouseClick(password->Button(), Qt::LeftButton);
+        } else {
+            password->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(password, static_cast<Qt::Key>(key),
+                            static_cast<Qt::KeyboardModifiers>(modifiers));
+        }
         QCOMPARE(caption, QStringLiteral("Neues Kennwort generieren"));
         QCOMPARE(incoming, before);
         QCOMPARE(password->text(), accept ? QStringLiteral("Neu-Kennwort1") : before);
     }
 
     void neuOnTheDecryptPageLeavesTheClipboardAlone() {
+        ClickTab(0);
+        form->ButtonClipboard->click(); // even our own password
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY(!copied.isEmpty());
+        ClickTab(1);
         TFilePage* page = form->TabItemDecrypt;
         for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
             Edit(page, field)->setText(QStringLiteral("geheim123"));
         }
         QVERIFY(page->Indicators(pfPassword)->IsOk());
-        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
 
         form->ButtonNeu->click();
         for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
             QVERIFY(Edit(page, field)->text().isEmpty());
             QVERIFY(!page->Indicators(field)->IsOk());
         }
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
 
     void commandsFollowTheirConditionsAtOnce_data() {
@@ -378,6 +444,34 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemDecrypt, pfInputFile));
     }
 
+    // From the keyboard: F8 (also with Alt) reveals while held; the held key's
+    // repeats change nothing, and leaving the field masks the text again.
+    void theRevealKeyShowsThePasswordOnlyWhileHeld_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F8") << int(Qt::NoModifier);
+        QTest::newRow("Alt+F8") << int(Qt::AltModifier);
+    }
+
+    void theRevealKeyShowsThePasswordOnlyWhileHeld() {
+        QFETCH(int, modifiers);
+        const auto held = static_cast<Qt::KeyboardModifiers>(modifiers);
+        TButtonEdit* password = Edit(form->TabItemDecrypt, pfPassword);
+        password->setText(QStringLiteral("geheim1"));
+        password->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(password, Qt::Key_F8, held);
+        QCOMPARE(password->echoMode(), QLineEdit::Normal);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F8, held, QString(), true);
+        QCoreApplication::sendEvent(password, &repeat);
+        QCOMPARE(password->echoMode(), QLineEdit::Normal);
+        QCOMPARE(password->text(), QStringLiteral("geheim1"));
+        QTest::keyRelease(password, Qt::Key_F8, Qt::NoModifier); // Alt may go first
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+
+        QTest::keyPress(password, Qt::Key_F8, held);
+        Edit(form->TabItemDecrypt, pfOutputFile)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+    }
+
     void closingFollowsPointerAndFocusOnSchliessen() {
         QVERIFY(!form->FClosing);
         Hover(form->ButtonCancel, true);
@@ -388,6 +482,102 @@ private slots:
         QVERIFY(form->FClosing);
         form->ButtonNeu->setFocus(Qt::TabFocusReason);
         QVERIFY(!form->FClosing);
+    }
+
+    // What a screen reader says of each control.
+    void everyControlHasANameForScreenReaders_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description"); // a part of it
+        const char* keys = "F4 oder Alt+Pfeil nach unten";
+        QTest::newRow("crypt input chooser") << "ButtonCryptInputFile"
+                                             << "Datei wählen" << keys;
+        QTest::newRow("crypt generator") << "ButtonCryptPassword"
+                                         << "Kennwort generieren" << keys;
+        QTest::newRow("crypt output chooser") << "ButtonCryptOutputFile"
+                                              << "Speichern unter" << keys;
+        QTest::newRow("decrypt input chooser") << "ButtonDecryptInputFile"
+                                               << "Datei wählen"
+                                               << "Datei zum Entschlüsseln auswählen.";
+        QTest::newRow("reveal") << "ButtonDecryptPassword"
+                                << "Kennwort anzeigen"
+                                << "F8 gedrückt halten";
+        QTest::newRow("decrypt output chooser") << "ButtonDecryptOutputFile"
+                                                << "Speichern unter" << keys;
+        QTest::newRow("crypt input") << "EditCryptInputFile"
+                                     << "Datei zum Verschlüsseln"
+                                     << "Datei wählen: F4";
+        QTest::newRow("decrypt password") << "EditDecryptPassword"
+                                          << "Kennwort zum Entschlüsseln"
+                                          << "Kennwort anzeigen";
+        QTest::newRow("decrypt output") << "EditDecryptOutputFile"
+                                        << "Name und Speicherort für entschlüsselte Datei"
+                                        << "Speichern unter";
+        QTest::newRow("OK indicator") << "ImageCryptPasswordOK"
+                                      << "Eingabe in Ordnung"
+                                      << "Kennwort zum Verschlüsseln";
+        QTest::newRow("error indicator") << "ImageDecryptOutputFileError"
+                                         << "Eingabe fehlt: "
+                                         << "Name und Speicherort für entschlüsselte Datei";
+        QTest::newRow("logo") << "ImageHeader"
+                              << "Zweifisch"
+                              << "";
+        QTest::newRow("Neu") << "ButtonNeu"
+                             << "Neu"
+                             << "";
+        QTest::newRow("OK button") << "ButtonOK"
+                                   << "Entschlüsseln"
+                                   << "";
+        QTest::newRow("Schliessen") << "ButtonCancel"
+                                    << "Schliessen"
+                                    << "";
+    }
+
+    void everyControlHasANameForScreenReaders() {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        auto* widget = form->findChild<QWidget*>(control);
+        QVERIFY(widget != nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QVERIFY2(accessible->text(QAccessible::Description).contains(description),
+                 qPrintable(accessible->text(QAccessible::Description)));
+    }
+
+    // A failed check names its reason on the error picture, and a new status
+    // text is announced.
+    void checksAreToldToScreenReaders() {
+        const TAccessibilityEvents events;
+        auto* labelStatus = form->findChild<QLabel*>(QStringLiteral("LabelStatus"));
+        auto* error = form->findChild<QLabel*>(QStringLiteral("ImageDecryptInputFileError"));
+        auto* ok = form->findChild<QLabel*>(QStringLiteral("ImageDecryptInputFileOK"));
+        TButtonEdit* input = Edit(form->TabItemDecrypt, pfInputFile);
+        QTest::keyClicks(input, QStringLiteral("/gibt/x"));
+        const QString status = QStringLiteral("Datei \"/gibt/x\" existiert nicht!");
+        QCOMPARE(labelStatus->text(), status);
+        QCOMPARE(QAccessible::queryAccessibleInterface(labelStatus)->text(QAccessible::Name),
+                 status);
+        QCOMPARE(QAccessible::queryAccessibleInterface(error)->text(QAccessible::Name),
+                 QStringLiteral("Eingabe fehlt: ") + status);
+        QVERIFY(TAccessibilityEvents::Count(labelStatus, QAccessible::Alert) >= 1);
+
+        // The same text again is no news; an empty one is none either.
+        TAccessibilityEvents::Clear();
+        form->TabItemDecrypt->RunCheck(pfInputFile);
+        input->clear();
+        QCOMPARE(TAccessibilityEvents::Count(labelStatus, QAccessible::Alert), 0);
+        QVERIFY(!ok->isVisibleTo(form->TabItemDecrypt));
+        QVERIFY(TAccessibilityEvents::Count(error, QAccessible::NameChanged) >= 1);
+
+        // The clipboard's notice is announced too.
+        ClickTab(0);
+        TAccessibilityEvents::Clear();
+        form->ButtonClipboard->click();
+        QCOMPARE(TAccessibilityEvents::Count(
+                     form->findChild<QLabel*>(QStringLiteral("LabelNotice")), QAccessible::Alert),
+                 1);
     }
 
     void anErrorInAHandlerIsShownAndTheProgramGoesOn() {
@@ -408,7 +598,8 @@ private slots:
         });
         Edit(form->TabItemDecrypt, pfInputFile)->setText(QStringLiteral("kaputt"));
         QCOMPARE(title, QStringLiteral("Fehler"));
-        QCOMPARE(text, QStringLiteral("TSimpleCodec.Init - No password."));
+        // An error not worded for the user shows as an internal one.
+        QCOMPARE(text, QStringLiteral("Interner Fehler: TSimpleCodec.Init - No password."));
         QCOMPARE(Edit(form->TabItemDecrypt, pfInputFile)->text(), QStringLiteral("kaputt"));
         QVERIFY(form->isVisible());
     }

@@ -4,6 +4,7 @@
 #include "password/CharClasses.h"
 #include "password/SecurityRating.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -231,6 +232,52 @@ private slots:
         QVERIFY(dialog->isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), dialog->CheckBoxNumbr);
+    }
+
+    void everyControlHasANameForScreenReaders_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("password") << "EditKennwort"
+                                  << "Kennwort"
+                                  << "";
+        QTest::newRow("length") << "SpinBoxLength"
+                                << "Länge"
+                                << "Länge eines neuen Kennworts";
+        QTest::newRow("strength") << "ProgressBarSecure"
+                                  << "Sicherheit"
+                                  << "Sicherheit des Kennworts";
+        QTest::newRow("digits") << "CheckBoxNumbr"
+                                << " 0 - 9"
+                                << "Ziffern";
+        QTest::newRow("upper") << "CheckBoxUpper"
+                               << " A - Z"
+                               << "Großbuchstaben";
+        QTest::newRow("lower") << "CheckBoxLower"
+                               << " a - z"
+                               << "Kleinbuchstaben";
+        QTest::newRow("special") << "CheckBoxSpeci"
+                                 << " ~ ! @ # \""
+                                 << "Sonderzeichen";
+        QTest::newRow("picture") << "ImageTitl"
+                                 << "Schlüssel"
+                                 << "";
+        QTest::newRow("generate") << "ButtonNeu"
+                                  << "Generiere neu"
+                                  << "";
+    }
+
+    void everyControlHasANameForScreenReaders() {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        auto* widget = dialog->findChild<QWidget*>(control);
+        QVERIFY(widget != nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(accessible->text(QAccessible::Description), description);
     }
 
     void noTextIsClipped() {

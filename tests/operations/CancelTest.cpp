@@ -2,7 +2,7 @@
 #include "operations/FileOperations.h"
 #include "operations/OperationTexts.h"
 
-#include "platform/Exception.h"
+#include "operations/UserFacingError.h"
 #include "platform/MemoryStream.h"
 #include "platform/TextEncoding.h"
 #include "support/RecordingDialogs.h"
@@ -85,7 +85,7 @@ TEST(CancelTest, ACancelledRunLeavesTheFolderAsItWas) {
                 ? EncryptFile(Text(source), Text(target), Password, dialogs, progress, &token)
                 : DecryptFile(Text(target), Text(source), Password, dialogs, progress, &token);
             ADD_FAILURE() << "the run was not cancelled";
-        } catch (const Exception& error) {
+        } catch (const UserFacingError& error) {
             EXPECT_EQ(error.what(), ToUtf8(CancelledText()));
         }
         EXPECT_LE(reportsAfterCancel, 1);
@@ -123,7 +123,7 @@ TEST(CancelTest, AStreamedSessionThrowsAtTheNextPiece) {
         encrypt ? session.Encrypt(bytes, 4096) : session.Decrypt(bytes, 4096);
         token.Cancel();
         EXPECT_THROW(encrypt ? session.Encrypt(bytes, 4096) : session.Decrypt(bytes, 4096),
-                     Exception)
+                     UserFacingError)
             << encrypt;
     }
 }

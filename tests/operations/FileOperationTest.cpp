@@ -1,32 +1,42 @@
 #include "operations/FileOperation.h"
 
+#include "operations/UserFacingError.h"
 #include "platform/Exception.h"
+#include "platform/PrivateFile.h"
+#include "platform/Stream.h"
 #include "platform/TextEncoding.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <optional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
-std::string Utf8(const std::u16string& text) {
-    return ToUtf8(text);
+std::string ReadAll(TStream& stream) {
+    std::string content;
+    char piece[4096];
+    for (std::int64_t count; (count = stream.Read(piece, sizeof piece)) > 0;) {
+        content.append(piece, static_cast<std::size_t>(count));
+    }
+    return content;
+}
+
+void WriteAll(TStream& stream, const std::string& content) {
+    stream.WriteBuffer(content.data(), static_cast<std::int64_t>(content.size()));
 }
 
 // Stands in for the codec: writes "out:" and the source's content.
 struct FakeWork {
-    TFileDirection Direction;
     int Calls = 0;
     TFileTransform Transform() {
-        return [this](const std::u16string& plain, const std::u16string& encrypted) {
+        return [this](TStream& source, TStream& output) {
             ++Calls;
-            bool encrypting = Direction == TFileDirection::fdEncrypt;
-            WriteFile(Utf8(encrypting ? encrypted : plain),
-                      "out:" + ReadFile(Utf8(encrypting ? plain : encrypted)));
+            WriteAll(output, "out:" + ReadAll(source));
         };
     }
 };
@@ -47,7 +57,7 @@ protected:
     }
 
     ScratchFolder Folder;
-    FakeWork Work{GetParam()};
+    FakeWork Work;
 };
 
 TEST_P(FileOperationTest, MissingSourceShowsOneErrorAndTouchesNothing) {
@@ -96,18 +106,105 @@ TEST_P(FileOperationTest, AnswerDecidesOverExistingTarget) {
     }
 }
 
-TEST_P(FileOperationTest, NewFileGetsPermissionsOfAPlainlyCreatedFile) {
-    for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A new file gets the source's bits less the umask, as cp gives them; a
+// replaced file keeps its own bits.
+TEST_P(FileOperationTest, PermissionsComeFromSourceOrReplacedTarget) {
+    struct Case {
+        mode_t Source;
+        mode_t Umask;
+        std::optional<mode_t> Target; // an existing target's bits
+        mode_t Expected;
+    };
+    const std::vector<Case> cases = {
+        {0600, 022, {}, 0600},   {0644, 022, {}, 0644},   {0666, 077, {}, 0600},
+        {0755, 022, {}, 0755},   {0664, 002, {}, 0664},   {0666, 022, {}, 0644},
+        {0644, 022, 0600, 0600}, {0600, 077, 0664, 0664}, {0644, 000, 0640, 0640},
+    };
+    for (const Case& c : cases) {
         ScratchFolder folder;
         WriteFile(folder / "source", "data");
+        ::chmod((folder / "source").c_str(), c.Source);
+        if (c.Target) {
+            WriteFile(folder / "target", "old");
+            ::chmod((folder / "target").c_str(), *c.Target);
+        }
         RecordingDialogs dialogs(true);
-        mode_t previous = ::umask(mask);
-        bool result = Run(folder / "source", folder / "target", dialogs);
+        const mode_t previous = ::umask(c.Umask);
+        const bool result = Run(folder / "source", folder / "target", dialogs);
         ::umask(previous);
         ASSERT_TRUE(result);
-        struct stat info {};
-        ASSERT_EQ(::stat((folder / "target").c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << "umask " << std::oct << mask;
+        EXPECT_EQ(ReadFile(folder / "target"), "out:data");
+        EXPECT_EQ(ModeOf(folder / "target"), c.Expected)
+            << std::oct << "source " << c.Source << " umask " << c.Umask;
+    }
+}
+
+// Owner and group of a replaced file stay, where the process may set them.
+TEST_P(FileOperationTest, ReplacedTargetKeepsOwnerAndGroupWherePossible) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only a privileged process can give a file to another user";
+    }
+    WriteFile(Folder / "source", "data");
+    WriteFile(Folder / "target", "old");
+    ASSERT_EQ(::chown((Folder / "target").c_str(), 4321, 1234), 0);
+    ::chmod((Folder / "target").c_str(), 0640);
+    RecordingDialogs dialogs(true);
+    ASSERT_TRUE(Run(Folder / "source", Folder / "target", dialogs));
+    struct stat info {};
+    ASSERT_EQ(::stat((Folder / "target").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321U);
+    EXPECT_EQ(info.st_gid, 1234U);
+    EXPECT_EQ(info.st_mode & 07777, 0640U);
+}
+
+// While the output is written nobody else can read it: it has no name at
+// all, or (where the file system cannot make unnamed files) a hidden one that
+// only its owner may read. A failure removes it either way.
+TEST_P(FileOperationTest, OutputIsPrivateWhileWritten) {
+    struct Case {
+        bool Unnamed;
+        std::size_t NewEntries;
+    };
+    for (const Case& c : {Case{true, 0}, Case{false, 1}}) {
+        TPrivateFile::SetUnnamedAllowed(c.Unnamed);
+        ScratchFolder folder;
+        WriteFile(folder / "source", "data");
+        const mode_t previous = ::umask(0);
+        std::set<std::string> seen;
+        for (bool fail : {false, true}) {
+            ::unlink((folder / "target").c_str());
+            RecordingDialogs dialogs(true);
+            auto look = [&](TStream& source, TStream& output) {
+                WriteAll(output, std::string(300000, 'p') + ReadAll(source));
+                for (const std::string& name : folder.Names()) {
+                    if (name != "source") {
+                        seen.insert(name);
+                        EXPECT_EQ(ModeOf(folder / name), 0600U) << name;
+                    }
+                }
+                if (fail) {
+                    throw Exception("TFakeStream.Write - Disk full.");
+                }
+            };
+            if (fail) {
+                EXPECT_THROW(Run(folder / "source", folder / "target", dialogs, look), Exception);
+                EXPECT_EQ(folder.Names(), std::set<std::string>{"source"});
+            } else {
+                EXPECT_TRUE(Run(folder / "source", folder / "target", dialogs, look));
+                EXPECT_EQ(folder.Names(), (std::set<std::string>{"source", "target"}));
+            }
+        }
+        ::umask(previous);
+        TPrivateFile::SetUnnamedAllowed(true);
+        EXPECT_EQ(seen.size(), c.NewEntries * 2) << (c.Unnamed ? "unnamed" : "named");
+        for (const std::string& name : seen) {
+            EXPECT_EQ(name.rfind(".zweifisch-", 0), 0U) << name;
+        }
     }
 }
 
@@ -116,9 +213,8 @@ TEST_P(FileOperationTest, FailureMidwayKeepsOldTargetAndLeavesNoTemporaryFile) {
     const std::string old(100000, 'o');
     WriteFile(Folder / "target", old);
     RecordingDialogs dialogs(true);
-    bool encrypting = GetParam() == TFileDirection::fdEncrypt;
-    auto failing = [&](const std::u16string& plain, const std::u16string& encrypted) {
-        WriteFile(Utf8(encrypting ? encrypted : plain), "half written");
+    auto failing = [&](TStream& /*source*/, TStream& output) {
+        WriteAll(output, std::string(300000, 'h'));
         throw Exception("TFakeStream.Write - Disk full.");
     };
     EXPECT_THROW(Run(Folder / "source", Folder / "target", dialogs, failing), Exception);
@@ -146,19 +242,155 @@ TEST_P(FileOperationTest, SameFileIsRefusedAndNothingIsTouched) {
     EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "symlink", "hardlink", "sub"}));
 }
 
-TEST_P(FileOperationTest, TargetThatCannotBeReplacedFailsCleanly) {
+TEST_P(FileOperationTest, TargetInAMissingFolderFailsInGerman) {
     WriteFile(Folder / "source", "data");
-    std::filesystem::create_directory(Folder / "folder");
-    WriteFile(Folder / "folder/inside", "kept");
     RecordingDialogs dialogs(true);
-    // A folder is no file: no question, and the rename over it fails.
-    EXPECT_THROW(Run(Folder / "source", Folder / "folder", dialogs), Exception);
+    try {
+        Run(Folder / "source", Folder / "missing/target", dialogs);
+        ADD_FAILURE() << "no error";
+    } catch (const UserFacingError& error) {
+        EXPECT_EQ(FromUtf8(error.what()), u"Im Verzeichnis " + Text(Folder / "missing") +
+                                              u" kann keine Datei angelegt werden: Datei oder "
+                                              u"Verzeichnis nicht gefunden");
+    }
     EXPECT_EQ(dialogs.Count(), 0U);
-    EXPECT_EQ(ReadFile(Folder / "folder/inside"), "kept");
-    EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "folder"}));
-    // A folder that does not exist: the temporary file cannot be made.
-    EXPECT_THROW(Run(Folder / "source", Folder / "missing/target", dialogs), Exception);
-    EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "folder"}));
+    EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source"}));
+}
+
+// What a target name stands for decides what happens: a regular file or a
+// link (also a dangling one) is replaced on "Ja", the link staying and the
+// file it names being replaced in its own folder; anything else is refused
+// before any work.
+TEST_P(FileOperationTest, TargetKindsAndTheAnswer) {
+    enum class Kind { Regular, Missing, Link, DanglingLink, Fifo, Device, Folder, LinkToFifo };
+    struct Case {
+        Kind What;
+        const char* Name;
+        bool Asks;    // the replace question comes
+        bool Refused; // "keine gewöhnliche Datei"
+    };
+    const std::vector<Case> cases = {
+        {Kind::Regular, "regular", true, false}, {Kind::Missing, "missing", false, false},
+        {Kind::Link, "link", true, false},       {Kind::DanglingLink, "dangling link", true, false},
+        {Kind::Fifo, "fifo", false, true},       {Kind::Device, "device", false, true},
+        {Kind::Folder, "folder", false, true},   {Kind::LinkToFifo, "link to fifo", false, true},
+    };
+    for (const Case& c : cases) {
+        for (bool answer : {false, true}) {
+            ScratchFolder folder;
+            std::filesystem::create_directory(folder / "elsewhere");
+            WriteFile(folder / "source", "data");
+            const std::string target = folder / "target";
+            const std::string named = folder / "elsewhere/file"; // what a link names
+            switch (c.What) {
+            case Kind::Regular:
+                WriteFile(target, "old");
+                break;
+            case Kind::Missing:
+                break;
+            case Kind::Link:
+                WriteFile(named, "old");
+                std::filesystem::create_symlink("elsewhere/file", target);
+                break;
+            case Kind::DanglingLink:
+                std::filesystem::create_symlink("elsewhere/file", target);
+                break;
+            case Kind::Fifo:
+                ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+                break;
+            case Kind::Device:
+                // The zero-filled, always-full device, made in the scratch folder.
+                if (::mknod(target.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
+                    continue; // needs privileges
+                }
+                break;
+            case Kind::Folder:
+                std::filesystem::create_directory(target);
+                break;
+            case Kind::LinkToFifo:
+                ASSERT_EQ(::mkfifo(named.c_str(), 0600), 0);
+                std::filesystem::create_symlink("elsewhere/file", target);
+                break;
+            }
+            const auto before = folder.Names();
+            RecordingDialogs dialogs(answer);
+            const bool written = !c.Refused && (!c.Asks || answer);
+            EXPECT_EQ(Run(folder / "source", target, dialogs), written) << c.Name << answer;
+            EXPECT_EQ(dialogs.Questions.size(), c.Asks ? 1U : 0U) << c.Name;
+            if (c.Refused) {
+                EXPECT_EQ(dialogs.Errors,
+                          std::vector<std::u16string>{u"Datei " + Text(target) +
+                                                      u" ist keine gewöhnliche Datei!"})
+                    << c.Name;
+            } else {
+                EXPECT_TRUE(dialogs.Errors.empty()) << c.Name;
+            }
+            const bool isLink = c.What == Kind::Link || c.What == Kind::DanglingLink;
+            if (written) {
+                EXPECT_EQ(ReadFile(isLink ? named : target), "out:data") << c.Name;
+            } else if (c.What == Kind::Regular || c.What == Kind::Link) {
+                EXPECT_EQ(ReadFile(isLink ? named : target), "old") << c.Name;
+            }
+            if (isLink || c.What == Kind::LinkToFifo) {
+                EXPECT_TRUE(std::filesystem::is_symlink(target)) << c.Name;
+            }
+            auto after = before;
+            if (written && c.What == Kind::Missing) {
+                after.insert("target");
+            }
+            EXPECT_EQ(folder.Names(), after) << c.Name;
+            EXPECT_EQ(Work.Calls > 0, written) << c.Name;
+            Work.Calls = 0;
+        }
+    }
+}
+
+// Without consent to replace, a file that takes the name during the run
+// (another program writing the same new target) stays, and the run fails.
+TEST_P(FileOperationTest, NameTakenDuringTheRunIsNotReplaced) {
+    for (bool unnamed : {true, false}) {
+        TPrivateFile::SetUnnamedAllowed(unnamed);
+        ScratchFolder folder;
+        WriteFile(folder / "source", "data");
+        RecordingDialogs dialogs(true);
+        auto racing = [&](TStream& source, TStream& output) {
+            WriteAll(output, ReadAll(source));
+            WriteFile(folder / "target", "the other one");
+        };
+        try {
+            Run(folder / "source", folder / "target", dialogs, racing);
+            ADD_FAILURE() << "no error";
+        } catch (const UserFacingError& error) {
+            EXPECT_EQ(FromUtf8(error.what()),
+                      u"Datei " + Text(folder / "target") + u" ist bereits vorhanden!");
+        }
+        TPrivateFile::SetUnnamedAllowed(true);
+        EXPECT_EQ(dialogs.Count(), 0U);
+        EXPECT_EQ(ReadFile(folder / "target"), "the other one");
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"source", "target"}));
+    }
+}
+
+// The output goes only through the descriptor that made it: swapping its
+// hidden name for a link to another file during the run sends nothing there.
+TEST_P(FileOperationTest, SwappedTemporaryNameReceivesNothing) {
+    TPrivateFile::SetUnnamedAllowed(false);
+    WriteFile(Folder / "source", "secret");
+    WriteFile(Folder / "victim", "victim's own");
+    RecordingDialogs dialogs(true);
+    auto swapping = [&](TStream& source, TStream& output) {
+        for (const std::string& name : Folder.Names()) {
+            if (name.rfind(".zweifisch-", 0) == 0) {
+                ::unlink((Folder / name).c_str());
+                std::filesystem::create_symlink(Folder / "victim", Folder / name);
+            }
+        }
+        WriteAll(output, ReadAll(source));
+    };
+    EXPECT_THROW(Run(Folder / "source", Folder / "target", dialogs, swapping), UserFacingError);
+    TPrivateFile::SetUnnamedAllowed(true);
+    EXPECT_EQ(ReadFile(Folder / "victim"), "victim's own");
+    EXPECT_FALSE(std::filesystem::exists(Folder / "target"));
 }
 
 TEST_P(FileOperationTest, UnreadableSourceIsReportedInGermanAndNothingIsWritten) {

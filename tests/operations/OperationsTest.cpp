@@ -1,6 +1,7 @@
 #include "operations/FileOperations.h"
 
 #include "../cryptography/FormatReference.h"
+#include "operations/UserFacingError.h"
 #include "platform/Exception.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestFiles.h"
@@ -137,7 +138,7 @@ TEST(OperationsTest, FailingWriteKeepsTheOldTargetAndLeavesNoTemporaryFile) {
             WriteFile(folder / "source", source);
             WriteFile(folder / "target", old);
             RecordingDialogs dialogs(true);
-            bool threw = false;
+            std::string message;
             {
                 FileSizeLimit limited(limit);
                 try {
@@ -148,11 +149,14 @@ TEST(OperationsTest, FailingWriteKeepsTheOldTargetAndLeavesNoTemporaryFile) {
                         DecryptFile(Text(folder / "target"), Text(folder / "source"), Password,
                                     dialogs);
                     }
-                } catch (const Exception&) {
-                    threw = true;
+                } catch (const UserFacingError& error) {
+                    message = error.what();
                 }
             }
-            EXPECT_TRUE(threw) << "limit " << limit << (encrypt ? " encrypt" : " decrypt");
+            // The message names the target as given, never a hidden file.
+            EXPECT_EQ(message, "Datei " + folder / "target" +
+                                   " kann nicht geschrieben werden: Datei zu groß")
+                << "limit " << limit << (encrypt ? " encrypt" : " decrypt");
             EXPECT_EQ(ReadFile(folder / "target"), old);
             EXPECT_EQ(folder.Names(), (std::set<std::string>{"source", "target"}));
         }

@@ -1,9 +1,8 @@
-#include "cli/DescriptorWriteStream.h"
+#include "platform/DescriptorWriteStream.h"
 
-#include "operations/OperationTexts.h"
 #include "platform/Exception.h"
 #include "platform/PosixFiles.h"
-#include "platform/TextEncoding.h"
+#include "platform/SystemError.h"
 #include "platform/Wipe.h"
 
 #include <cerrno>
@@ -61,6 +60,6 @@ void DescriptorWriteStream::Flush() {
 
 void DescriptorWriteStream::WriteAll(const std::uint8_t* data, std::int64_t count) {
     if (!WriteFully(FDescriptor, data, static_cast<std::size_t>(count))) {
-        throw Exception(ToUtf8(UnwritableFileText(FromUtf8(FName), errno)));
+        throw TSystemError(TFileAction::faWrite, FName, errno);
     }
 }

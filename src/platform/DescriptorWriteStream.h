@@ -9,7 +9,7 @@
 // A write-only byte stream over an open file descriptor (standard output, a
 // pipe, a temporary file), buffered so that the cipher's 16-byte writes do
 // not each cost a system call. It cannot seek; its position and size are the
-// bytes written so far. Write errors are raised as Exception naming Name.
+// bytes written so far. Write errors are raised as TSystemError naming Name.
 class DescriptorWriteStream : public TStream {
 public:
     static constexpr std::int64_t BufferSize = 256 * 1024;

@@ -1,0 +1,25 @@
+#include "cli/StandardOutput.h"
+
+#include "cli/CliFailure.h"
+#include "operations/OperationTexts.h"
+#include "platform/TextEncoding.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+void WriteStandardOutput(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            throw CliFailure(StandardOutputFailure(written < 0 ? errno : EIO));
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+std::string StandardOutputFailure(int error) {
+    return "die Standardausgabe kann nicht geschrieben werden: " + ToUtf8(SystemErrorText(error));
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Writes Text to standard output in full, past interruptions. A failure
+// (a full disk, a closed pipe) throws CliFailure saying why.
+void WriteStandardOutput(std::string_view text);
+
+// "die Standardausgabe kann nicht geschrieben werden: REASON"
+std::string StandardOutputFailure(int error);

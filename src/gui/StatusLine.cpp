@@ -1,0 +1,77 @@
+#include "gui/StatusLine.h"
+
+#include "gui/PlainLabel.h"
+
+#include <QAccessible>
+#include <QLabel>
+
+TStatusLine::TStatusLine(QWidget* parent)
+    : QStatusBar(parent), FLabelHint(NewPlainLabel(this)), FLabelStatus(NewPlainLabel(this)),
+      FLabelNotice(NewPlainLabel(this)) {
+    setObjectName(QStringLiteral("StatusBar"));
+    setSizeGripEnabled(false);
+    FLabelHint->setObjectName(QStringLiteral("LabelHint"));
+    FLabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    FLabelNotice->setObjectName(QStringLiteral("LabelNotice"));
+    FLabelHint->setAccessibleDescription(QStringLiteral("Hinweis"));
+    FLabelStatus->setAccessibleDescription(QStringLiteral("Meldung zur Eingabe"));
+    FLabelNotice->setAccessibleDescription(QStringLiteral("Hinweis zur Zwischenablage"));
+    addWidget(FLabelHint);
+    addWidget(FLabelStatus);
+    addWidget(FLabelNotice);
+    FLabelNotice->setVisible(false);
+}
+
+void TStatusLine::ShowHint(const QString& hint) {
+    FLabelHint->setText(hint);
+    FLabelStatus->setVisible(hint.isEmpty());
+    Arrange();
+}
+
+void TStatusLine::SetStatusText(const QString& text) {
+    if (text == FLabelStatus->text()) {
+        return;
+    }
+    FLabelStatus->setText(text);
+    if (!text.isEmpty()) {
+        Announce(FLabelStatus);
+    }
+    Arrange();
+}
+
+void TStatusLine::SetStatusVisible(bool visible) {
+    FLabelStatus->setVisible(visible);
+    Arrange();
+}
+
+void TStatusLine::ClearStatus() {
+    FLabelStatus->clear();
+    FLabelStatus->setVisible(false);
+    Arrange();
+}
+
+void TStatusLine::SetNotice(const QString& notice) {
+    if (notice == FLabelNotice->text()) {
+        return;
+    }
+    FLabelNotice->setText(notice);
+    Arrange();
+    if (!notice.isEmpty()) {
+        Announce(FLabelNotice);
+    }
+}
+
+// The notice takes the place only while neither a hint nor a status text
+// needs it.
+void TStatusLine::Arrange() {
+    const bool statusShown = !FLabelStatus->isHidden() && !FLabelStatus->text().isEmpty();
+    FLabelNotice->setVisible(!FLabelNotice->text().isEmpty() && FLabelHint->text().isEmpty() &&
+                             !statusShown);
+}
+
+// A label's new text is read out by screen readers as an alert; the name
+// change alone goes unspoken unless the label has the focus.
+void TStatusLine::Announce(QLabel* label) {
+    QAccessibleEvent event(label, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QStatusBar>
+
+class QLabel;
+
+// The window's status bar: the long part of the current hint (LabelHint), the
+// status text of the page fields' checks (LabelStatus) and a standing notice
+// (LabelNotice, such as a password waiting in the clipboard). A hint hides
+// the status text while it shows; the notice gives way to both, so that
+// nothing is squeezed. Every label shows its text literally, and a new status
+// text or notice is announced to screen readers.
+class TStatusLine : public QStatusBar {
+    Q_OBJECT
+
+public:
+    explicit TStatusLine(QWidget* parent = nullptr);
+
+    [[nodiscard]] QLabel* LabelHint() const { return FLabelHint; }
+    [[nodiscard]] QLabel* LabelStatus() const { return FLabelStatus; }
+
+    // The long part of the current hint, empty when there is none; the status
+    // text shows exactly when no hint does.
+    void ShowHint(const QString& hint);
+    void SetStatusText(const QString& text);
+    void SetStatusVisible(bool visible);
+    // Empties the status text and hides it.
+    void ClearStatus();
+    void SetNotice(const QString& notice);
+
+private:
+    void Arrange();
+    static void Announce(QLabel* label);
+
+    QLabel* FLabelHint;
+    QLabel* FLabelStatus;
+    QLabel* FLabelNotice;
+};

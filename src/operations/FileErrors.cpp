@@ -1,0 +1,29 @@
+#include "operations/FileErrors.h"
+
+#include "operations/OperationTexts.h"
+#include "platform/TextEncoding.h"
+
+#include <cerrno>
+
+std::u16string FileErrorText(const TSystemError& error, const TOperationFiles& files) {
+    const int reason = error.Error();
+    switch (error.Action()) {
+    case TFileAction::faOpen:
+    case TFileAction::faRead:
+        if (error.Path() == files.SourcePath) {
+            return UnreadableFileText(files.Source, reason);
+        }
+        break;
+    case TFileAction::faCreate:
+        return NoNewFileInFolderText(FromUtf8(error.Path()), reason);
+    case TFileAction::faWrite:
+    case TFileAction::faSync:
+        break;
+    case TFileAction::faPublish:
+        if (reason == EEXIST) {
+            return ExistingTargetText(files.Target);
+        }
+        return UnreplaceableFileText(files.Target, reason);
+    }
+    return UnwritableFileText(files.Target, reason);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/TextEncoding.h"
+
+#include <stdexcept>
+#include <string>
+
+// A failure worded for the user: German, naming the user's files as typed.
+// The window and the command-line tool show its message as it is; any other
+// error reaching them is an internal one.
+class UserFacingError : public std::runtime_error {
+public:
+    explicit UserFacingError(const std::u16string& message) : std::runtime_error(ToUtf8(message)) {}
+};
