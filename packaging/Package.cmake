@@ -15,6 +15,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://zweifisch.de/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beyond the libraries: Qt's German texts for the standard dialog buttons
+# ("Ja", "Nein"), which the window loads at start-up.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 # The first line is the synopsis, the rest the long description (one leading
 # space per line is added by CPack).
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
