@@ -7,6 +7,8 @@
 #include "platform/Wipe.h"
 #include "utilities/StreamUtils.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -87,19 +89,33 @@ void TBulkCbcMessage::RunBlocks(std::uint8_t* blocks, std::size_t count) {
         FCipher.DecryptCbc(FChain.data(), blocks, blocks, count);
         return;
     }
-    // The second half is chained from the ciphertext block before it, read
-    // before the first half overwrites it; it ends with the run's last
-    // ciphertext block, the chaining value for what follows.
-    const std::size_t half = count / 2;
-    std::array<std::uint8_t, 16> middle;
-    std::memcpy(middle.data(), blocks + (half - 1) * BlockBytes, BlockBytes);
-    std::uint8_t* second = blocks + half * BlockBytes;
-    const std::size_t rest = count - half;
-    FHelper->Start(
-        [this, &middle, second, rest] { FCipher.DecryptCbc(middle.data(), second, second, rest); });
-    FCipher.DecryptCbc(FChain.data(), blocks, blocks, half);
+    // The run is cut into pieces that both threads take in turn, so that a
+    // thread the system holds back leaves more to the other. Each piece is
+    // chained from the ciphertext block before it, copied before any piece
+    // is decrypted in place; the run's last ciphertext block is the chaining
+    // value for what follows.
+    constexpr std::size_t Pieces = 8;
+    const std::size_t perPiece = (count + Pieces - 1) / Pieces;
+    const std::size_t pieces = (count + perPiece - 1) / perPiece;
+    std::array<std::array<std::uint8_t, 16>, Pieces> chains;
+    chains[0] = FChain;
+    for (std::size_t i = 1; i < pieces; ++i) {
+        std::memcpy(chains[i].data(), blocks + (i * perPiece - 1) * BlockBytes, BlockBytes);
+    }
+    std::array<std::uint8_t, 16> next;
+    std::memcpy(next.data(), blocks + (count - 1) * BlockBytes, BlockBytes);
+    std::atomic<std::size_t> taken{0};
+    const auto work = [&] {
+        for (std::size_t i = taken++; i < pieces; i = taken++) {
+            const std::size_t first = i * perPiece;
+            std::uint8_t* at = blocks + first * BlockBytes;
+            FCipher.DecryptCbc(chains[i].data(), at, at, std::min(perPiece, count - first));
+        }
+    };
+    FHelper->Start(work);
+    work();
     FHelper->Wait();
-    FChain = middle;
+    FChain = next;
 }
 
 void TBulkCbcMessage::StealCiphertext(std::uint8_t* last, std::size_t tail) {
