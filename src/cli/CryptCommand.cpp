@@ -186,10 +186,10 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
         std::optional<AtomicReplacement> replacement;
         int output = STDOUT_FILENO;
         if (outputIsFile) {
-            // A pipe or terminal has no permission bits of its own to pass on.
-            replacement.emplace(
-                options.Output, InspectTarget(options.Output) == TTargetState::tsExisting,
-                NewFileMode(status.IsRegular ? QueryDescriptor(input).Mode : 0666U));
+            // Standard input counts as a file made with 0666, whatever it is.
+            replacement.emplace(options.Output,
+                                InspectTarget(options.Output) == TTargetState::tsExisting,
+                                NewFileMode(inputIsFile ? QueryDescriptor(input).Mode : 0666U));
             output = replacement->Descriptor();
         }
         DescriptorWriteStream out(output, options.Output);
