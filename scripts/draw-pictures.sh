@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S tools/pictures -B build-pictures -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-pictures
+cmake --build build-pictures -j2
 QT_QPA_PLATFORM=offscreen build-pictures/draw-pictures resources

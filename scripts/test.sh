@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test.
+# Installs what is missing, builds with warnings as errors, runs every test and
+# builds the Debian package and checks it with lintian.
 # With --sanitize the same suite runs again in a separate build (build-asan)
 # made with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
@@ -8,6 +9,11 @@ scripts/deps.sh
 scripts/check-wipes.sh
 scripts/build.sh -DZWEIFISCH_WERROR=ON
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+
+# The Debian package, and lintian on it: errors and warnings fail (about 10 s).
+rm -f build/zweifisch_*.deb
+(cd build && cpack -G DEB >/dev/null)
+lintian --fail-on error,warning build/zweifisch_*.deb
 
 if [ "${1:-}" = "--sanitize" ]; then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZWEIFISCH_WERROR=ON \

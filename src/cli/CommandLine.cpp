@@ -166,7 +166,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
         throw UsageError("Befehl fehlt (encrypt, decrypt oder genpass)");
     }
-    // "--help" anywhere before "--" asks for the help text, whatever else is there.
+    // "--help" or "--version" anywhere before "--" asks for the help text or
+    // the version, whatever else is there; the first of them counts.
     if (arguments[0] == "help") {
         return result;
     }
@@ -176,6 +177,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
         if (IsHelp(argument)) {
             result.Command = TCliCommand::ccHelp;
+            return result;
+        }
+        if (argument == "--version") {
+            result.Command = TCliCommand::ccVersion;
             return result;
         }
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 // What the command line asks for.
-enum class TCliCommand { ccHelp, ccEncrypt, ccDecrypt, ccGenPass };
+enum class TCliCommand { ccHelp, ccVersion, ccEncrypt, ccDecrypt, ccGenPass };
 
 struct TCryptOptions {
     std::optional<std::string> PasswordFile;

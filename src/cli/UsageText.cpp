@@ -6,6 +6,7 @@ const char* const UsageText =
   zweifisch-cli decrypt [--password-file DATEI] [--force] [--progress|--no-progress] EINGABE AUSGABE
   zweifisch-cli genpass [--length N] [--special] [--upper] [--lower] [--digits]
   zweifisch-cli --help
+  zweifisch-cli --version
 
 Verschlüsselt eine Datei mit einem Passwort oder entschlüsselt sie wieder, im
 selben Format wie das Programm zweifisch: Twofish im CBC-Modus mit Ciphertext

@@ -13,10 +13,12 @@
 #include "operations/UserFacingError.h"
 #include "platform/ProcessHardening.h"
 #include "platform/TextEncoding.h"
+#include "version/Version.h"
 
 #include <csignal>
 #include <exception>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -45,6 +47,9 @@ int Run(const TCommandLine& commandLine) {
     switch (commandLine.Command) {
     case TCliCommand::ccHelp:
         WriteStandardOutput(UsageText);
+        return 0;
+    case TCliCommand::ccVersion:
+        WriteStandardOutput(std::string("zweifisch-cli ") + ZweifischVersion + "\n");
         return 0;
     case TCliCommand::ccEncrypt:
     case TCliCommand::ccDecrypt:

@@ -9,21 +9,28 @@
 
 namespace {
 
-// An eye, drawn rather than taken from a font that may lack the glyph.
+// An eye, drawn rather than taken from a font that may lack the glyph; also
+// at twice the size, for screens with twice the pixels.
 QIcon EyeIcon(const QColor& colour) {
-    QPixmap pixmap(18, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath lid;
-    lid.moveTo(1, 6);
-    lid.quadTo(9, -2, 17, 6);
-    lid.quadTo(9, 14, 1, 6);
-    painter.setPen(QPen(colour, 1.4));
-    painter.drawPath(lid);
-    painter.setBrush(colour);
-    painter.drawEllipse(QPointF(9, 6), 2.6, 2.6);
-    return {pixmap};
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        QPixmap pixmap(18 * scale, 12 * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath lid;
+        lid.moveTo(1, 6);
+        lid.quadTo(9, -2, 17, 6);
+        lid.quadTo(9, 14, 1, 6);
+        painter.setPen(QPen(colour, 1.4));
+        painter.drawPath(lid);
+        painter.setBrush(colour);
+        painter.drawEllipse(QPointF(9, 6), 2.6, 2.6);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace

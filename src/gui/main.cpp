@@ -1,3 +1,4 @@
+#include "gui/ApplicationIdentity.h"
 #include "gui/MainFrmForm.h"
 #include "gui/OperationRunner.h"
 #include "gui/QuitSignals.h"
@@ -19,6 +20,7 @@ int main(int /*argc*/, char* argv[]) {
     int qtArgumentCount = 1;
     std::array<char*, 2> qtArguments = {argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
     QApplication application(qtArgumentCount, qtArguments.data());
+    SetApplicationIdentity();
     InstallGermanQtTranslation(application);
     TMainFrmForm mainForm;
     const TQuitSignals quitSignals(*mainForm.OperationRunner);

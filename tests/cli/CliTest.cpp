@@ -1,8 +1,11 @@
 #include "CliRunner.h"
 
 #include "../cryptography/FormatReference.h"
+#include "version/Version.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include <sys/stat.h>
 
@@ -64,6 +67,19 @@ TEST_F(CliTest, HelpExplainsEverythingAndSucceeds) {
             EXPECT_NE(result.Out.find(part), std::string::npos) << part;
         }
     }
+}
+
+TEST_F(CliTest, VersionIsOneLineWithTheProjectVersion) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--version"}, {"encrypt", "--version", "in", "out"}}) {
+        CliResult result = RunCli(Folder, arguments);
+        EXPECT_EQ(result.Status, 0);
+        EXPECT_EQ(result.Err, "");
+        EXPECT_EQ(result.Out, std::string("zweifisch-cli ") + ZweifischVersion + "\n");
+    }
+    EXPECT_TRUE(std::regex_match(ZweifischVersion, std::regex(R"([0-9]+\.[0-9]+\.[0-9]+)")))
+        << ZweifischVersion;
+    EXPECT_FALSE(std::filesystem::exists(Folder / "out"));
 }
 
 TEST_F(CliTest, WrongUsageExitsWithTwoAndOneLine) {

@@ -1,7 +1,10 @@
 // Draws the button, indicator, dialog and header pictures with QPainter and
-// writes them as 8-bit RGBA PNG files into the folder given as argument.
+// writes them as 8-bit RGBA PNG files, each at its size and at twice its size,
+// into the folder given as argument; below it, in icons/hicolor, the
+// application icon as PNG files of the usual sizes and as SVG.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,9 +12,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -189,11 +194,19 @@ void DrawKey(QPainter& p) {
     p.drawPath(bow);
 }
 
-// Header logo: two fish swimming towards each other above the name.
-void Fish(QPainter& p, const QPointF& centre, bool facingRight, const QColor& colour) {
+// A fish of the two-fish logo, nose along +x before mirroring; Scale sets its
+// size (1 = 44 × 24 units) and OutlineWidth its rim, in the fish's own units.
+struct TFishStyle {
+    qreal Scale = 1.3;
+    qreal OutlineWidth = 1.4;
+    bool Gill = true;
+};
+
+void Fish(QPainter& p, const QPointF& centre, bool facingRight, const QColor& colour,
+          const TFishStyle& style = {}) {
     p.save();
     p.translate(centre);
-    p.scale(1.3, 1.3);
+    p.scale(style.Scale, style.Scale);
     if (!facingRight) {
         p.scale(-1, 1);
     }
@@ -209,7 +222,7 @@ void Fish(QPainter& p, const QPointF& centre, bool facingRight, const QColor& co
     QLinearGradient fill(0, -12, 0, 12);
     fill.setColorAt(0, colour.lighter(140));
     fill.setColorAt(1, colour.darker(130));
-    p.setPen(QPen(colour.darker(180), 1.4));
+    p.setPen(QPen(colour.darker(180), style.OutlineWidth));
     p.setBrush(fill);
     p.drawPath(tail);
     p.drawPath(body);
@@ -218,14 +231,20 @@ void Fish(QPainter& p, const QPointF& centre, bool facingRight, const QColor& co
     p.drawEllipse(QPointF(9, -3), 3, 3);
     p.setBrush(QColor(20, 20, 20));
     p.drawEllipse(QPointF(9.8, -3), 1.5, 1.5);
-    p.setPen(QPen(colour.darker(180), 1.2));
-    p.drawArc(QRectF(-4, -8, 10, 16), -60 * 16, 120 * 16); // gill
+    if (style.Gill) {
+        p.setPen(QPen(colour.darker(180), style.OutlineWidth * 6 / 7));
+        p.drawArc(QRectF(-4, -8, 10, 16), -60 * 16, 120 * 16);
+    }
     p.restore();
 }
 
+const QColor GreenFish = QColor(43, 57, 43).lighter(210);
+const QColor BlueFish(70, 120, 170);
+
+// Header logo: two fish swimming towards each other above the name.
 void DrawLogo(QPainter& p) {
-    Fish(p, QPointF(76, 26), true, QColor(43, 57, 43).lighter(210));
-    Fish(p, QPointF(142, 26), false, QColor(70, 120, 170));
+    Fish(p, QPointF(76, 26), true, GreenFish);
+    Fish(p, QPointF(142, 26), false, BlueFish);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(28);
     font.setBold(true);
@@ -235,12 +254,99 @@ void DrawLogo(QPainter& p) {
     p.drawText(QRectF(0, 48, 218, 38), Qt::AlignCenter, QStringLiteral("Zweifisch"));
 }
 
+// The application icon on a 256-unit canvas: the logo's two fish, one above the
+// other and swimming past each other, on a rounded tile of water. Pixel is the
+// size of one device pixel in canvas units, so that rims stay visible at 16 px
+// and details too fine to show are left out.
+constexpr int IconCanvas = 256;
+
+void DrawAppIcon(QPainter& p, qreal pixel) {
+    // The rim lies on whole pixels, so that it stays sharp at the small sizes.
+    const qreal rim = std::max<qreal>(5, pixel);
+    const qreal margin = std::max<qreal>(1, std::round(16 / pixel)) * pixel + rim / 2;
+    const QRectF tile(margin, margin, IconCanvas - 2 * margin, IconCanvas - 2 * margin);
+    QLinearGradient water(0, tile.top(), 0, tile.bottom());
+    water.setColorAt(0, QColor(234, 245, 251));
+    water.setColorAt(1, QColor(150, 196, 226));
+    p.setPen(QPen(QColor(50, 90, 130), rim));
+    p.setBrush(water);
+    p.drawRoundedRect(tile, 44, 44);
+
+    TFishStyle style;
+    style.Scale = 4;
+    style.OutlineWidth = std::max<qreal>(1.4, 0.8 * pixel / style.Scale);
+    style.Gill = pixel <= IconCanvas / 48.0;
+    Fish(p, QPointF(138, 90), true, GreenFish, style);
+    Fish(p, QPointF(118, 168), false, BlueFish, style);
+}
+
 struct Picture {
     const char* name;
     int width;
     int height;
     std::function<void(QPainter&)> draw;
 };
+
+bool Save(const QImage& image, const QString& path) {
+    if (!QDir().mkpath(QFileInfo(path).path()) || !image.save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+// Draws Picture at Scale times its size: NAME.png at 1, NAME@2x.png at 2, the
+// names Qt looks for on a screen of that pixel ratio.
+bool DrawPicture(const QDir& folder, const Picture& picture, int scale) {
+    QImage image(picture.width * scale, picture.height * scale, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(scale, scale);
+        picture.draw(painter);
+    }
+    const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+    return Save(image, folder.filePath(QString::fromLatin1(picture.name) + suffix + ".png"));
+}
+
+// The icon in the freedesktop hicolor layout below Folder: one PNG per size
+// and the scalable SVG, all named after the application's id.
+bool DrawAppIcons(const QDir& folder) {
+    const QString name = QStringLiteral(ZWEIFISCH_APP_ID);
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const qreal scale = qreal(size) / IconCanvas;
+            painter.scale(scale, scale);
+            DrawAppIcon(painter, 1 / scale);
+        }
+        const QString path =
+            folder.filePath(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(name));
+        if (!Save(image, path)) {
+            return false;
+        }
+    }
+    const QString svgPath = folder.filePath(QStringLiteral("scalable/apps/%1.svg").arg(name));
+    QDir().mkpath(QFileInfo(svgPath).path());
+    QSvgGenerator svg;
+    svg.setFileName(svgPath);
+    svg.setSize(QSize(IconCanvas, IconCanvas));
+    svg.setViewBox(QRect(0, 0, IconCanvas, IconCanvas));
+    svg.setTitle(QStringLiteral("Zweifisch"));
+    svg.setDescription(QStringLiteral("Zwei Fische auf einer Kachel aus Wasser"));
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(svgPath));
+        return false;
+    }
+    DrawAppIcon(painter, 1);
+    return painter.end();
+}
 
 } // namespace
 
@@ -260,19 +366,11 @@ int main(int argc, char* argv[]) {
         {"LOGO_HEADER", 218, 87, DrawLogo},
     };
     for (const Picture& picture : pictures) {
-        QImage image(picture.width, picture.height, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            picture.draw(painter);
-        }
-        const QString path = folder.filePath(QString::fromLatin1(picture.name) + ".png");
-        if (!image.save(path, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
+        for (int scale : {1, 2}) {
+            if (!DrawPicture(folder, picture, scale)) {
+                return 1;
+            }
         }
     }
-    return 0;
+    return DrawAppIcons(QDir(folder.filePath(QStringLiteral("icons/hicolor")))) ? 0 : 1;
 }

@@ -1,0 +1,14 @@
+#include "gui/ApplicationIdentity.h"
+
+#include "gui/Resources.h"
+#include "version/Version.h"
+
+#include <QGuiApplication>
+
+void SetApplicationIdentity() {
+    QGuiApplication::setWindowIcon(ApplicationIcon());
+    // Wayland compositors and task bars find the menu entry, and with it the
+    // icon and name, by this id.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ZweifischAppId));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ZweifischVersion));
+}
