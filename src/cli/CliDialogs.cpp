@@ -39,6 +39,21 @@ std::string OutputExistsMessage(const std::string& outputName) {
     return "Datei " + outputName + " ist bereits vorhanden (--force ersetzt sie)";
 }
 
+std::string LossyPasswordMessage() {
+    return "das Passwort enthält Zeichen, die in der Codepage " + TEncoding::ANSI().DisplayName() +
+           " nicht darstellbar sind; sie würden wie „?“ behandelt "
+           "(--allow-lossy-password verschlüsselt trotzdem)";
+}
+
+bool CliDialogs::ConfirmLossyPassword(const std::u16string& /*text*/) {
+    if (FAllowLossyPassword) {
+        return true;
+    }
+    ReportError(LossyPasswordMessage());
+    FReported = true;
+    return false;
+}
+
 void CliDialogs::ShowError(const std::u16string& text) {
     ReportError(ToUtf8(text));
     FReported = true;

@@ -14,15 +14,20 @@ public:
 
     void ShowError(const std::u16string& text) override;
     bool Confirm(const std::u16string& text) override;
+    // Answered by --allow-lossy-password; refused with a line otherwise.
+    bool ConfirmLossyPassword(const std::u16string& text) override;
     void ShowInformation(const std::u16string& text) override;
 
     // True once a line has been written to standard error.
     bool HasReported() const { return FReported; }
 
+    void AllowLossyPassword(bool allow) { FAllowLossyPassword = allow; }
+
 private:
     bool FForce;
     std::string FOutputName;
     bool FReported = false;
+    bool FAllowLossyPassword = false;
 };
 
 // Writes "zweifisch-cli: " and the message as one line on standard error,
@@ -31,6 +36,10 @@ void ReportError(const std::string& message);
 
 // The line that refuses an existing output without --force.
 std::string OutputExistsMessage(const std::string& outputName);
+
+// The line that refuses a password that loses characters in the code page
+// without --allow-lossy-password.
+std::string LossyPasswordMessage();
 
 // Text with every control character shown escaped: "\n", "\r", "\t", "\x1b"
 // for C0 controls and DEL, "\u009b" for C1 controls; all else as it is.

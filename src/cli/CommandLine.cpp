@@ -91,6 +91,9 @@ TCryptOptions ParseCrypt(TArgumentCursor& cursor) {
         } else if (option.Name == "--force") {
             NoValueExpected(option);
             options.Force = true;
+        } else if (option.Name == "--allow-lossy-password") {
+            NoValueExpected(option);
+            options.AllowLossyPassword = true;
         } else if (option.Name == "--progress" || option.Name == "--no-progress") {
             NoValueExpected(option);
             bool wanted = option.Name == "--progress";

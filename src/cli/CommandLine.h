@@ -11,6 +11,8 @@ enum class TCliCommand { ccHelp, ccVersion, ccEncrypt, ccDecrypt, ccGenPass };
 struct TCryptOptions {
     std::optional<std::string> PasswordFile;
     bool Force = false;
+    // Encrypt even with a long password that loses characters in the code page.
+    bool AllowLossyPassword = false;
     // Unset: show progress when standard error is a terminal.
     std::optional<bool> Progress;
     std::string Input;

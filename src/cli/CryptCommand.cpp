@@ -10,6 +10,7 @@
 #include "operations/FileChecks.h"
 #include "operations/FileErrors.h"
 #include "operations/FileOperations.h"
+#include "operations/LossyPassword.h"
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
 #include "platform/Bytes.h"
@@ -122,6 +123,7 @@ int RunFiles(bool encrypt, const TCryptOptions& options, const std::u16string& p
     std::int64_t total = inputStatus.Exists() ? inputStatus.Size : -1;
     ProgressMeter meter(showProgress, total);
     CliDialogs dialogs(options.Force, options.Output);
+    dialogs.AllowLossyPassword(options.AllowLossyPassword);
     auto progress = [&meter](std::int64_t done) { meter.Update(done); };
     bool done = encrypt ? EncryptFile(input, output, password, dialogs, progress)
                         : DecryptFile(output, input, password, dialogs, progress);
@@ -222,6 +224,10 @@ int RunCrypt(bool encrypt, const TCryptOptions& options) {
     CheckFiles(options);
     TPasswordHolder password;
     ReadPassword(encrypt, options, password);
+    // Also for standard streams, which do not go through the file operations.
+    if (encrypt && !options.AllowLossyPassword && PasswordLosesCharacters(password.Text)) {
+        throw CliFailure(LossyPasswordMessage());
+    }
     const bool showProgress = options.Progress.value_or(::isatty(STDERR_FILENO) != 0);
     if (options.Input != StandardStream && options.Output != StandardStream &&
         QueryEntry(options.Input).Kind == TEntryKind::ekRegular) {

@@ -1,8 +1,11 @@
 #include "cli/UsageText.h"
 
+#include "platform/TextEncoding.h"
+
 const char* const UsageText =
     R"(Aufruf:
-  zweifisch-cli encrypt [--password-file DATEI] [--force] [--progress|--no-progress] EINGABE AUSGABE
+  zweifisch-cli encrypt [--password-file DATEI] [--force] [--progress|--no-progress]
+                        [--allow-lossy-password] EINGABE AUSGABE
   zweifisch-cli decrypt [--password-file DATEI] [--force] [--progress|--no-progress] EINGABE AUSGABE
   zweifisch-cli genpass [--length N] [--special] [--upper] [--lower] [--digits]
   zweifisch-cli --help
@@ -29,6 +32,8 @@ Optionen für encrypt und decrypt:
                          ein Terminal ist)
   -                      als EINGABE die Standardeingabe, als AUSGABE die
                          Standardausgabe
+  --allow-lossy-password auch mit einem Passwort verschlüsseln, das in der
+                         Codepage Zeichen verliert (siehe unten)
 
   Ohne --password-file wird das Passwort ohne Echo abgefragt, wenn die
   Standardeingabe ein Terminal ist (beim Verschlüsseln zweimal). Auf der
@@ -43,6 +48,13 @@ Optionen für encrypt und decrypt:
   umask). Ist AUSGABE ein symbolischer Link, wird die Datei ersetzt, auf die er
   zeigt; der Link bleibt. Geräte, FIFOs und Verzeichnisse als AUSGABE werden
   abgelehnt.
+
+  Ein Passwort ab 17 Zeichen (UTF-16-Codeeinheiten) wird über seine Bytes in der
+  ANSI-Codepage gehasht, die die Locale wählt, so wie Windows umwandelt (mit
+  „Best Fit“, z. B. „ł“ als „l“). Zeichen, die die Codepage auch so nicht
+  darstellen kann, würden wie „?“ behandelt: encrypt lehnt ein solches Passwort
+  ab, außer mit --allow-lossy-password.
+  Codepage hier: @CODEPAGE@
 
   Ein falsches Passwort wird nicht erkannt: die Entschlüsselung liefert dann
   Daten der richtigen Länge, aber nicht den Klartext.
@@ -61,3 +73,12 @@ Exit-Status:
      sagt, warum)
   2  falscher Aufruf
 )";
+
+std::string HelpText() {
+    std::string text = UsageText;
+    const std::string placeholder = "@CODEPAGE@";
+    const std::string codePage =
+        TEncoding::ANSI().DisplayName() + " (Locale " + UserLocaleName() + ")";
+    text.replace(text.find(placeholder), placeholder.size(), codePage);
+    return text;
+}

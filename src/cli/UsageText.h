@@ -1,4 +1,10 @@
 #pragma once
 
-// The text that --help prints.
+#include <string>
+
+// The text that --help prints, without the code page in use.
 extern const char* const UsageText;
+
+// The text that --help prints: UsageText with the code page that the current
+// locale selects for long passwords.
+std::string HelpText();

@@ -46,7 +46,7 @@ void InstallSignalHandlers() {
 int Run(const TCommandLine& commandLine) {
     switch (commandLine.Command) {
     case TCliCommand::ccHelp:
-        WriteStandardOutput(UsageText);
+        WriteStandardOutput(HelpText());
         return 0;
     case TCliCommand::ccVersion:
         WriteStandardOutput(std::string("zweifisch-cli ") + ZweifischVersion + "\n");

@@ -1,6 +1,7 @@
 #include "operations/FileOperations.h"
 
 #include "operations/FileOperation.h"
+#include "operations/LossyPassword.h"
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
 #include "platform/Stream.h"
@@ -30,6 +31,9 @@ std::int64_t DecryptedLength(std::int64_t cipherLength) {
 bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEncryptetFileName,
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
                  const TProgressCallback& AProgress, const TCancelToken* ACancel) {
+    if (!ConsentToPassword(APassword, ADialogs)) {
+        return false;
+    }
     return RunFileOperation(TFileDirection::fdEncrypt, APlainFileName, AEncryptetFileName, ADialogs,
                             [&](TStream& plain, TStream& encrypted) {
                                 TCodecSession session(APassword);

@@ -16,6 +16,10 @@ public:
     // True only when the answer is "Ja".
     virtual bool Confirm(const std::u16string& text) = 0;
 
+    // Whether to encrypt with a password that loses characters in the code
+    // page; asked like Confirm. The command line answers it with its option.
+    virtual bool ConfirmLossyPassword(const std::u16string& text) { return Confirm(text); }
+
     // A notice with the single button "OK".
     virtual void ShowInformation(const std::u16string& text) = 0;
 };

@@ -1,12 +1,12 @@
 #include "platform/TextEncoding.h"
 
+#include "platform/BestFitTables.h"
 #include "platform/Exception.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <iconv.h>
 
 namespace {
 
@@ -95,108 +95,6 @@ public:
     std::string Name() const override { return "UTF-16LE"; }
 };
 
-// One iconv conversion, closed on every path.
-class TIconv {
-public:
-    TIconv(const std::string& to, const std::string& from)
-        : FHandle(iconv_open(to.c_str(), from.c_str())) {}
-    ~TIconv() {
-        if (Valid()) {
-            iconv_close(FHandle);
-        }
-    }
-    TIconv(const TIconv&) = delete;
-    TIconv& operator=(const TIconv&) = delete;
-
-    // iconv_open reports failure as (iconv_t)-1.
-    bool Valid() const {
-        return FHandle != reinterpret_cast<iconv_t>(-1);
-    } // NOLINT(performance-no-int-to-ptr)
-
-    // Converts input to out. On a sequence that cannot be converted, appends
-    // the replacement bytes and skips the input bytes that skip() counts for
-    // the sequence starting there.
-    template <typename Skip>
-    void Convert(std::span<const std::uint8_t> input, TBytes& out,
-                 std::span<const std::uint8_t> replacement, Skip skip) {
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): iconv's interface is not const
-        auto* in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(input.data()));
-        std::size_t inLeft = input.size();
-        std::size_t written = out.size();
-        out.resize(written + input.size() * 2 + 16);
-        while (inLeft > 0) {
-            char* target = reinterpret_cast<char*>(out.data() + written);
-            std::size_t outLeft = out.size() - written;
-            const std::size_t result = iconv(FHandle, &in, &inLeft, &target, &outLeft);
-            written = out.size() - outLeft;
-            if (result != static_cast<std::size_t>(-1)) {
-                break;
-            }
-            if (errno == E2BIG) {
-                out.resize(out.size() * 2 + 16);
-                continue;
-            }
-            // EILSEQ or EINVAL: the input cannot be converted here.
-            if (out.size() - written < replacement.size()) {
-                out.resize(out.size() * 2 + 16);
-            }
-            std::copy(replacement.begin(), replacement.end(),
-                      out.begin() + static_cast<std::ptrdiff_t>(written));
-            written += replacement.size();
-            const std::size_t step =
-                std::min(skip(reinterpret_cast<const std::uint8_t*>(in), inLeft), inLeft);
-            in += step;
-            inLeft -= step;
-        }
-        out.resize(written);
-    }
-
-private:
-    iconv_t FHandle;
-};
-
-class TCodePageEncoding final : public TEncoding {
-public:
-    explicit TCodePageEncoding(int codePage) : FName("CP" + std::to_string(codePage)) {
-        TIconv probe(FName, "UTF-16LE");
-        if (!probe.Valid()) {
-            throw Exception("Code page " + std::to_string(codePage) + " is not supported");
-        }
-    }
-
-    TBytes GetBytes(std::u16string_view text) const override {
-        const TBytes utf16 = TUtf16LeEncoding().GetBytes(text);
-        TBytes out;
-        TIconv conversion(FName, "UTF-16LE");
-        static constexpr std::uint8_t question[] = {'?'};
-        // One "?" per character that the code page cannot represent: a
-        // surrogate pair is one character, a lone surrogate one as well.
-        conversion.Convert(utf16, out, question, [](const std::uint8_t* at, std::size_t left) {
-            const auto unit = [at](std::size_t i) {
-                return static_cast<char16_t>(at[2 * i] | (at[2 * i + 1] << 8));
-            };
-            return left >= 4 && IsHighSurrogate(unit(0)) && IsLowSurrogate(unit(1))
-                       ? std::size_t{4}
-                       : std::size_t{2};
-        });
-        return out;
-    }
-
-    std::u16string GetString(std::span<const std::uint8_t> bytes) const override {
-        TBytes utf16;
-        TIconv conversion("UTF-16LE", FName);
-        static constexpr std::uint8_t question[] = {'?', 0};
-        conversion.Convert(bytes, utf16, question,
-                           [](const std::uint8_t*, std::size_t) { return std::size_t{1}; });
-        return TUtf16LeEncoding().GetString(utf16);
-    }
-
-    std::string Name() const override { return FName; }
-
-private:
-    std::string FName;
-};
-
 std::string Lower(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
@@ -217,12 +115,12 @@ const TEncoding& TEncoding::Unicode() {
     return encoding;
 }
 
-std::unique_ptr<TEncoding> TEncoding::ForCodePage(int codePage) {
+std::unique_ptr<TCodePageEncoding> TEncoding::ForCodePage(int codePage) {
     return std::make_unique<TCodePageEncoding>(codePage);
 }
 
-const TEncoding& TEncoding::ANSI() {
-    static const std::unique_ptr<TEncoding> encoding = [] {
+const TCodePageEncoding& TEncoding::ANSI() {
+    static const std::unique_ptr<TCodePageEncoding> encoding = [] {
         try {
             return ForCodePage(AnsiCodePageForLocale(UserLocaleName()));
         } catch (const Exception&) {
@@ -230,6 +128,104 @@ const TEncoding& TEncoding::ANSI() {
         }
     }();
     return *encoding;
+}
+
+TCodePageEncoding::TCodePageEncoding(int codePage)
+    : FTables(bestfit::FindCodePageTables(codePage)) {
+    if (FTables == nullptr) {
+        throw Exception("Code page " + std::to_string(codePage) + " is not supported");
+    }
+}
+
+int TCodePageEncoding::CodePage() const {
+    return FTables->CodePage;
+}
+
+std::string TCodePageEncoding::Name() const {
+    return "CP" + std::to_string(FTables->CodePage);
+}
+
+std::string TCodePageEncoding::DisplayName() const {
+    return "Windows-" + std::to_string(FTables->CodePage);
+}
+
+namespace {
+
+std::uint16_t BytesOf(const bestfit::TCodePageTables& tables, char16_t unit) {
+    return tables.WidePages[256 * tables.WideIndex[unit >> 8] + (unit & 0xFF)];
+}
+
+// Calls emit with the bytes of each character, or with kUnmapped for one that
+// the code page cannot represent: a surrogate pair is one such character, a
+// lone surrogate as well.
+template <typename Emit>
+void ForEachCharacter(const bestfit::TCodePageTables& tables, std::u16string_view text, Emit emit) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            ++i;
+            emit(bestfit::kUnmapped);
+        } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
+            emit(bestfit::kUnmapped);
+        } else {
+            emit(BytesOf(tables, text[i]));
+        }
+    }
+}
+
+} // namespace
+
+TBytes TCodePageEncoding::GetBytes(std::u16string_view text) const {
+    TBytes bytes;
+    // The most there can be, so that a password's bytes are never copied
+    // while the vector grows.
+    bytes.reserve(text.size() * (FTables->DoubleByte ? 2 : 1));
+    ForEachCharacter(*FTables, text, [&](std::uint16_t value) {
+        if (value == bestfit::kUnmapped) {
+            bytes.push_back(FTables->DefaultByte);
+            return;
+        }
+        if (value > 0xFF) {
+            bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+        }
+        bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    });
+    return bytes;
+}
+
+bool TCodePageEncoding::LosesCharacters(std::u16string_view text) const {
+    bool loses = false;
+    ForEachCharacter(*FTables, text,
+                     [&](std::uint16_t value) { loses = loses || value == bestfit::kUnmapped; });
+    return loses;
+}
+
+std::u16string TCodePageEncoding::GetString(std::span<const std::uint8_t> bytes) const {
+    std::u16string text;
+    text.reserve(bytes.size());
+    const auto orDefault = [this](char16_t unit) {
+        return unit == bestfit::kUnmapped ? FTables->DefaultUnicode : unit;
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::uint8_t byte = bytes[i];
+        const bestfit::TLeadByte* lead =
+            FTables->LeadBytes != nullptr ? &FTables->LeadBytes[byte] : nullptr;
+        if (lead == nullptr || lead->LastTrail < lead->FirstTrail) {
+            text.push_back(orDefault(FTables->SingleBytes[byte]));
+            continue;
+        }
+        // A lead byte takes the next byte with it, whatever that is; a pair
+        // without a character, and a lead byte at the end, give the default.
+        if (i + 1 == bytes.size()) {
+            text.push_back(FTables->DefaultUnicode);
+            continue;
+        }
+        const std::uint8_t trail = bytes[++i];
+        text.push_back(
+            trail >= lead->FirstTrail && trail <= lead->LastTrail
+                ? orDefault(FTables->DoubleBytes[lead->Offset + trail - lead->FirstTrail])
+                : FTables->DefaultUnicode);
+    }
+    return text;
 }
 
 std::string UserLocaleName() {

@@ -8,11 +8,17 @@
 #include <string>
 #include <string_view>
 
+class TCodePageEncoding;
+namespace bestfit {
+struct TCodePageTables;
+}
+
 // Texts are UTF-16 (std::u16string). A TEncoding turns them into bytes and back.
 //
 // Conversions never fail: a character that the target cannot represent, and an
-// unpaired surrogate, becomes "?" (one per UTF-16 code unit); bytes that are no
-// valid text in the source encoding become U+FFFD (UTF-8) or "?" (code pages).
+// unpaired surrogate, becomes "?" (one per character; a surrogate pair is one
+// character); bytes that are no valid text in the source encoding become
+// U+FFFD (UTF-8) or the code page's default character.
 class TEncoding {
 public:
     TEncoding(const TEncoding&) = delete;
@@ -28,13 +34,37 @@ public:
     // UTF-16 little-endian, the in-memory form of the text itself.
     static const TEncoding& Unicode();
     // The ANSI code page of the user's locale, chosen once per process.
-    static const TEncoding& ANSI();
-    // A Windows code page (1250, 1252, 932, ...) through the system's iconv.
-    // Raises Exception when the system does not know the code page.
-    static std::unique_ptr<TEncoding> ForCodePage(int codePage);
+    static const TCodePageEncoding& ANSI();
+    // A Windows ANSI code page: 874, 932, 936, 949, 950 or 1250 to 1258.
+    // Raises Exception for any other number.
+    static std::unique_ptr<TCodePageEncoding> ForCodePage(int codePage);
 
 protected:
     TEncoding() = default;
+};
+
+// A Windows ANSI code page, converted exactly as Windows converts it without
+// flags: a character that the code page lacks becomes a similar one where
+// Microsoft's "best fit" tables name one ("ł" -> "l", fullwidth "A" -> "A",
+// "∞" -> "8"), and "?" only where they name none. Bytes without a
+// character become the code page's default character ("?", or U+30FB for 932).
+class TCodePageEncoding final : public TEncoding {
+public:
+    explicit TCodePageEncoding(int codePage);
+
+    TBytes GetBytes(std::u16string_view text) const override;
+    std::u16string GetString(std::span<const std::uint8_t> bytes) const override;
+    std::string Name() const override;
+
+    int CodePage() const;
+    // The name users know the code page by: "Windows-1252".
+    std::string DisplayName() const;
+    // True when the text holds a character that this code page cannot
+    // represent even by best fit, so that GetBytes writes "?" for it.
+    bool LosesCharacters(std::u16string_view text) const;
+
+private:
+    const bestfit::TCodePageTables* FTables;
 };
 
 // The Windows ANSI code page for a POSIX locale name such as "de_DE.UTF-8",

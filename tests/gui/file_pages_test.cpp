@@ -6,6 +6,7 @@
 #include "gui/MainFrmForm.h"
 #include "gui/TabControl.h"
 #include "operations/IMessageDialogs.h"
+#include "platform/TextEncoding.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -545,6 +546,49 @@ private slots:
             QDir(dir->path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("Bericht.pdf")});
+    }
+
+    // A character outside the BMP has no byte form in any code page: a long
+    // password with one is hashed with "?" in its place.
+    void aLossyPasswordEncryptsOnlyAfterJa_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("Ja") << true;
+        QTest::newRow("Nein") << false;
+    }
+
+    void aLossyPasswordEncryptsOnlyAfterJa() {
+        QFETCH(bool, answer);
+        const QString password = QStringLiteral("Kennwort mit \U0001F600 darin");
+        const QString plain = Path(QStringLiteral("Bericht.pdf"));
+        const QString crypted = Path(QStringLiteral("Bericht-Crypted.pdf"));
+        const QString decrypted = Path(QStringLiteral("Bericht-Decrypted.pdf"));
+        WriteFile(plain, SampleBytes(100));
+        dialogs->Answer = answer;
+        TFilePage* crypt = form->TabItemCrypt;
+        crypt->Edit(pfInputFile)->setText(plain);
+        crypt->Edit(pfPassword)->setText(password);
+        crypt->Edit(pfOutputFile)->setText(crypted);
+        crypt->Command()->trigger();
+        const QString codePage = QString::fromStdString(TEncoding::ANSI().DisplayName());
+        QCOMPARE(dialogs->Questions,
+                 QStringList({QStringLiteral("Das Kennwort enthält Zeichen, die in der Codepage "
+                                             "%1 nicht darstellbar sind; sie werden wie „?“ "
+                                             "behandelt.\r\n\r\nTrotzdem verschlüsseln?")
+                                  .arg(codePage)}));
+        QCOMPARE(QFileInfo::exists(crypted), answer);
+        QCOMPARE(dialogs->Notices.size(), answer ? 1 : 0);
+        QCOMPARE(dialogs->Errors, QStringList());
+        if (!answer) {
+            return;
+        }
+        // Decryption asks nothing: the file must open.
+        TFilePage* decrypt = form->TabItemDecrypt;
+        decrypt->Edit(pfInputFile)->setText(crypted);
+        decrypt->Edit(pfPassword)->setText(password);
+        decrypt->Edit(pfOutputFile)->setText(decrypted);
+        decrypt->Command()->trigger();
+        QCOMPARE(dialogs->Questions.filter(QStringLiteral("Codepage")).size(), 1);
+        QCOMPARE(ReadFile(decrypted), SampleBytes(100));
     }
 
     void droppingFilesOntoTheInput_data() { pages_data(); }

@@ -26,9 +26,10 @@ TEST(TextEncoding, GermanTextInWindows1252) {
 
 TEST(TextEncoding, UnrepresentableCharactersBecomeOneQuestionMarkEach) {
     const auto cp1252 = TEncoding::ForCodePage(1252);
-    // Polish l with stroke, a character outside the BMP, a lone surrogate.
-    EXPECT_EQ(V(cp1252->GetBytes(u"a\u0142b\U0001F600c\xD800")),
-              (std::vector<std::uint8_t>{'a', '?', 'b', '?', 'c', '?'}));
+    // An ideograph, a character outside the BMP, a lone surrogate; Polish l
+    // with stroke has a best fit.
+    EXPECT_EQ(V(cp1252->GetBytes(u"a\u65e5b\U0001F600c\xD800\u0142")),
+              (std::vector<std::uint8_t>{'a', '?', 'b', '?', 'c', '?', 'l'}));
     const auto cp1250 = TEncoding::ForCodePage(1250);
     EXPECT_EQ(V(cp1250->GetBytes(u"\u0142\u00df\u20ac")),
               (std::vector<std::uint8_t>{0xB3, 0xDF, 0x80}));
