@@ -8,8 +8,8 @@
 #include "gui/Hint.h"
 #include "gui/IndicatorPair.h"
 #include "gui/OperationRunner.h"
-#include "gui/PasswdGenFrm.h"
 #include "gui/PasswordClipboard.h"
+#include "gui/PasswordDialog.h"
 #include "gui/PlainLabel.h"
 #include "gui/QtMessageDialogs.h"
 #include "gui/StatusLine.h"
@@ -155,8 +155,9 @@ TFilePage::TFilePage(TPageDescription description, QWidget* parent)
         FPasswordCommand->setObjectName(QStringLiteral("GetPassCmd"));
         connect(FPasswordCommand, &QAction::triggered, this, GuardedSlot(this, [this] {
                     QString password = Edit(pfPassword)->text();
-                    if (GetPassword(QStringLiteral("Neues Kennwort generieren"),
-                                    QStringLiteral("Kennwort generieren"), password)) {
+                    if (PasswordDialog().GetPassword(QStringLiteral("Neues Kennwort generieren"),
+                                                     QStringLiteral("Kennwort generieren"),
+                                                     password)) {
                         Edit(pfPassword)->setText(password);
                     }
                 }));
@@ -348,6 +349,17 @@ IMessageDialogs& TFilePage::Dialogs() {
         FDialogs = std::make_shared<QtMessageDialogs>(window());
     }
     return *FDialogs;
+}
+
+void TFilePage::SetPasswordDialog(std::shared_ptr<IPasswordDialog> dialog) {
+    FPasswordDialog = std::move(dialog);
+}
+
+IPasswordDialog& TFilePage::PasswordDialog() {
+    if (!FPasswordDialog) {
+        FPasswordDialog = std::make_shared<TGeneratorDialog>();
+    }
+    return *FPasswordDialog;
 }
 
 IFileChooser& TFilePage::FileChooser() {

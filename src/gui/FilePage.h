@@ -15,6 +15,7 @@
 #include <utility>
 
 class IFileChooser;
+class IPasswordDialog;
 class QAction;
 class QLabel;
 class TButtonEdit;
@@ -103,6 +104,8 @@ public:
     // boxes and the platform's file dialogs over the window.
     void SetMessageDialogs(std::shared_ptr<IMessageDialogs> dialogs);
     void SetFileChooser(std::shared_ptr<IFileChooser> chooser);
+    // The password generator dialog; by default TPasswdGenFrm.
+    void SetPasswordDialog(std::shared_ptr<IPasswordDialog> dialog);
     // Runs the command's work off the window's thread; by default one of the
     // page's own over the page's window.
     void SetOperationRunner(TOperationRunner* runner) { FRunner = runner; }
@@ -140,6 +143,7 @@ private:
     void RunCommand();
     IMessageDialogs& Dialogs();
     IFileChooser& FileChooser();
+    IPasswordDialog& PasswordDialog();
     void UpdateCommandStates();
     [[nodiscard]] TFieldCheck CheckPassword(const QString& text) const;
     void PasswordToClipboard();
@@ -161,5 +165,6 @@ private:
     std::function<bool()> FClosing;
     std::shared_ptr<IMessageDialogs> FDialogs;
     std::shared_ptr<IFileChooser> FFileChooser;
+    std::shared_ptr<IPasswordDialog> FPasswordDialog;
     TOperationRunner* FRunner = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "gui/ImageButton.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -12,6 +13,25 @@ TImageButton::TImageButton(QWidget* parent) : QPushButton(parent), FImage(new QL
     FImage->setAlignment(Qt::AlignCenter);
     FImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     FImage->setFixedSize(ImageSize, ImageSize);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (FAction) {
+            FAction->trigger();
+        }
+    });
+}
+
+void TImageButton::SetAction(QAction* action) {
+    disconnect(FFollowing);
+    disconnect(FCaptioning);
+    FAction = action;
+    setText(action->text());
+    setEnabled(action->isEnabled());
+    FFollowing = connect(action, &QAction::enabledChanged, this, &QWidget::setEnabled);
+    FCaptioning = connect(action, &QAction::changed, this, [this] {
+        if (FAction) {
+            setText(FAction->text());
+        }
+    });
 }
 
 QSize TImageButton::sizeHint() const {

@@ -25,8 +25,27 @@
 
 namespace {
 
+// Geometry of the window's parts, in pixels within the window.
+constexpr int HeaderHeight = 97; // the logo sits in its centre
+constexpr int SeparatorTop = 100;
+constexpr int SeparatorHeight = 4;
+constexpr QRect PagesArea(5, 110, 670, 252);
 constexpr int ButtonTop = 368;
 constexpr int ButtonHeight = 36;
+constexpr int ButtonMargin = 10; // from the window's left and right edges
+constexpr int ButtonGap = 6;
+constexpr int NeuWidth = 92;
+constexpr int ClipboardWidth = 222;
+constexpr int OkWidth = 176;
+constexpr int CancelWidth = 146;
+constexpr QRect StatusArea(2, 410, 676, 28);
+
+TImageButton* NewCommandButton(QWidget* parent, const QString& name, const QString& imageName) {
+    auto* button = new TImageButton(parent);
+    button->setObjectName(name);
+    button->Image()->setObjectName(imageName);
+    return button;
+}
 
 } // namespace
 
@@ -38,7 +57,12 @@ TMainFrmForm::TMainFrmForm(QWidget* parent)
     // The theme first, so that every control is measured in its font.
     ApplyNeutralTheme();
     setFixedSize(ClientWidth, ClientHeight);
-    BuildControls();
+    BuildHeader();
+    BuildPages();
+    BuildCommandButtons();
+    BuildStatusBar();
+    ArrangeTabOrder();
+    ConnectHandlers();
     FormCreate();
 }
 
@@ -49,82 +73,88 @@ TMainFrmForm::~TMainFrmForm() {
     ButtonCancel->removeEventFilter(this);
 }
 
-void TMainFrmForm::BuildControls() {
+void TMainFrmForm::SetDialogs(const TDialogs& dialogs) {
+    for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
+        if (dialogs.Messages) {
+            page->SetMessageDialogs(dialogs.Messages);
+        }
+        if (dialogs.Files) {
+            page->SetFileChooser(dialogs.Files);
+        }
+        if (dialogs.Passwords) {
+            page->SetPasswordDialog(dialogs.Passwords);
+        }
+    }
+}
+
+void TMainFrmForm::BuildHeader() {
     ImageHeader = new QLabel(this);
     ImageHeader->setObjectName(QStringLiteral("ImageHeader"));
     ImageHeader->setAlignment(Qt::AlignCenter);
-    ImageHeader->setGeometry(0, 0, ClientWidth, 97); // the header; the logo sits in its centre
+    ImageHeader->setGeometry(0, 0, ClientWidth, HeaderHeight);
     AssignResImage(ImageHeader, QStringLiteral("LOGO_HEADER"));
     ImageHeader->setAccessibleName(QStringLiteral("Zweifisch"));
 
     auto* separator = new TGradientSeparator(this);
     separator->setObjectName(QStringLiteral("RectTrennerHeader"));
-    separator->setGeometry(0, 100, ClientWidth, 4);
+    separator->setGeometry(0, SeparatorTop, ClientWidth, SeparatorHeight);
+}
 
+void TMainFrmForm::BuildPages() {
     TabControlMain = new TTabControl(this);
     TabControlMain->setObjectName(QStringLiteral("TabControlMain"));
-    TabControlMain->setGeometry(5, 110, 670, 252);
+    TabControlMain->setGeometry(PagesArea);
     TabControlMain->tabBar()->setFocusPolicy(Qt::NoFocus);
     TabItemCrypt = new TFilePage(CryptPageDescription());
     TabItemDecrypt = new TFilePage(DecryptPageDescription());
     for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
         TabControlMain->addTab(page, page->Description().Caption);
     }
+}
 
+// Neu and the clipboard button at the left, OK and Schliessen at the right.
+// Each carries its action; ButtonOK gets the active page's on every change of
+// page.
+void TMainFrmForm::BuildCommandButtons() {
     NewCmd = new QAction(QStringLiteral("Neu"), this);
     NewCmd->setObjectName(QStringLiteral("NewCmd"));
     CancelCmd = new QAction(QStringLiteral("Schliessen"), this);
     CancelCmd->setObjectName(QStringLiteral("CancelCmd"));
 
-    ButtonNeu = new TImageButton(this);
-    ButtonClipboard = new TImageButton(this);
-    ButtonOK = new TImageButton(this);
-    ButtonCancel = new TImageButton(this);
-    ButtonNeu->setObjectName(QStringLiteral("ButtonNeu"));
-    ButtonClipboard->setObjectName(QStringLiteral("ButtonClipboard"));
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonNeu->Image()->setObjectName(QStringLiteral("ImageNeu"));
-    ButtonClipboard->Image()->setObjectName(QStringLiteral("ImageClipboard"));
-    ButtonOK->Image()->setObjectName(QStringLiteral("ImageOK"));
-    ButtonCancel->Image()->setObjectName(QStringLiteral("ImageCancel"));
-    ButtonNeu->setGeometry(10, ButtonTop, 92, ButtonHeight);
-    ButtonClipboard->setGeometry(108, ButtonTop, 222, ButtonHeight);
-    ButtonCancel->setGeometry(ClientWidth - 10 - 146, ButtonTop, 146, ButtonHeight);
-    ButtonOK->setGeometry(ButtonCancel->x() - 6 - 176, ButtonTop, 176, ButtonHeight);
+    ButtonNeu = NewCommandButton(this, QStringLiteral("ButtonNeu"), QStringLiteral("ImageNeu"));
+    ButtonClipboard =
+        NewCommandButton(this, QStringLiteral("ButtonClipboard"), QStringLiteral("ImageClipboard"));
+    ButtonOK = NewCommandButton(this, QStringLiteral("ButtonOK"), QStringLiteral("ImageOK"));
+    ButtonCancel =
+        NewCommandButton(this, QStringLiteral("ButtonCancel"), QStringLiteral("ImageCancel"));
+    ButtonNeu->setGeometry(ButtonMargin, ButtonTop, NeuWidth, ButtonHeight);
+    ButtonClipboard->setGeometry(ButtonNeu->geometry().right() + 1 + ButtonGap, ButtonTop,
+                                 ClipboardWidth, ButtonHeight);
+    ButtonCancel->setGeometry(ClientWidth - ButtonMargin - CancelWidth, ButtonTop, CancelWidth,
+                              ButtonHeight);
+    ButtonOK->setGeometry(ButtonCancel->x() - ButtonGap - OkWidth, ButtonTop, OkWidth,
+                          ButtonHeight);
 
-    // Buttons carry their action's caption and enabled state; ButtonOK is
-    // bound anew on every change of page.
-    const std::pair<TImageButton*, QAction*> bindings[] = {
-        {ButtonNeu, NewCmd},
-        {ButtonClipboard, TabItemCrypt->PasswordToClipboardCommand()},
-        {ButtonCancel, CancelCmd}};
-    for (const auto& [button, action] : bindings) {
-        button->setText(action->text());
-        button->setEnabled(action->isEnabled());
-        connect(button, &QPushButton::clicked, action, &QAction::trigger);
-        connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
-    }
-    connect(ButtonOK, &QPushButton::clicked, this, GuardedSlot(this, [this] {
-                if (FOkAction) {
-                    FOkAction->trigger();
-                }
-            }));
+    ButtonNeu->SetAction(NewCmd);
+    ButtonClipboard->SetAction(TabItemCrypt->PasswordToClipboardCommand());
+    ButtonCancel->SetAction(CancelCmd);
     ButtonCancel->installEventFilter(this);
+}
 
+void TMainFrmForm::BuildStatusBar() {
     StatusBar = new TStatusLine(this);
-    StatusBar->setGeometry(2, 410, 676, 28);
-    LabelHint = StatusBar->LabelHint();
-    LabelStatus = StatusBar->LabelStatus();
-    OperationRunner = new TOperationRunner(this);
-    OperationRunner->KeepEnabledWhileBusy(ButtonCancel);
+    StatusBar->setGeometry(StatusArea);
+    FOperationRunner = new TOperationRunner(this);
+    FOperationRunner->KeepEnabledWhileBusy(ButtonCancel);
     for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
-        page->SetOperationRunner(OperationRunner);
+        page->SetOperationRunner(FOperationRunner);
         page->SetStatusLine(StatusBar);
         page->SetClosingQuery([this] { return FClosing; });
     }
+}
 
-    // Tab order: the page's fields, then OK, Schliessen, clipboard, Neu.
+// The page's fields, then OK, Schliessen, clipboard, Neu.
+void TMainFrmForm::ArrangeTabOrder() {
     QWidget* previous = nullptr;
     for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
         for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
@@ -140,12 +170,14 @@ void TMainFrmForm::BuildControls() {
         setTabOrder(previous, button);
         previous = button;
     }
+}
 
+void TMainFrmForm::ConnectHandlers() {
     connect(NewCmd, &QAction::triggered, this, GuardedSlot(this, [this] { NewCmdExecute(); }));
     connect(CancelCmd, &QAction::triggered, this,
             GuardedSlot(this, [this] { CancelCmdExecute(); }));
     // Qt would move the focus onto the incoming page itself; the page's own
-    // focus restore below decides instead.
+    // focus restore decides instead.
     connect(TabControlMain, &TTabControl::AboutToChange, this, GuardedSlot(this, [this] {
                 if (QWidget* focused = QApplication::focusWidget();
                     focused != nullptr && TabControlMain->isAncestorOf(focused)) {
@@ -179,7 +211,11 @@ void TMainFrmForm::FormCreate() {
     TabControlMain->setCurrentWidget(TabItemDecrypt);
     TabControlMainChange();
 
-    // The embedded buttons' tooltips also name the keys that reach them.
+    AssignHints();
+}
+
+// The embedded buttons' tooltips also name the keys that reach them.
+void TMainFrmForm::AssignHints() {
     for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
         for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
             AssignHint(page->Edit(field)->Button(),
@@ -197,19 +233,11 @@ TFilePage* TMainFrmForm::ActivePage() const {
     return TabControlMain->currentWidget() == TabItemCrypt ? TabItemCrypt : TabItemDecrypt;
 }
 
-void TMainFrmForm::BindOkButton(QAction* action) {
-    disconnect(FOkEnabling);
-    FOkAction = action;
-    ButtonOK->setText(action->text());
-    ButtonOK->setEnabled(action->isEnabled());
-    FOkEnabling = connect(action, &QAction::enabledChanged, ButtonOK, &QWidget::setEnabled);
-}
-
 void TMainFrmForm::TabControlMainChange() {
     TFilePage* page = ActivePage();
     const bool crypt = page == TabItemCrypt;
     AssignResImage(ButtonOK->Image(), page->Description().CommandPicture);
-    BindOkButton(page->Command());
+    ButtonOK->SetAction(page->Command());
     ButtonClipboard->setVisible(crypt);
 
     QWidget* remembered = crypt ? FActiveCryptControl.data() : FActiveDecryptControl.data();
@@ -248,8 +276,8 @@ void TMainFrmForm::NewCmdExecute() {
 }
 
 void TMainFrmForm::CancelCmdExecute() {
-    if (OperationRunner->IsBusy()) {
-        OperationRunner->RequestClose();
+    if (FOperationRunner->IsBusy()) {
+        FOperationRunner->RequestClose();
         return;
     }
     QCoreApplication::quit();
@@ -258,12 +286,12 @@ void TMainFrmForm::CancelCmdExecute() {
 // While work runs, closing asks first; the runner closes the window once the
 // work has been cancelled and cleaned up.
 void TMainFrmForm::closeEvent(QCloseEvent* event) {
-    if (!OperationRunner->IsBusy()) {
+    if (!FOperationRunner->IsBusy()) {
         QWidget::closeEvent(event);
         return;
     }
     event->ignore();
-    Guarded(this, [this] { OperationRunner->RequestClose(); });
+    Guarded(this, [this] { FOperationRunner->RequestClose(); });
 }
 
 void TMainFrmForm::FormKeyDown(QKeyEvent* event) {

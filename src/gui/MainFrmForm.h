@@ -3,6 +3,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+class IFileChooser;
+class IMessageDialogs;
+class IPasswordDialog;
 class QAction;
 class QLabel;
 class TStatusLine;
@@ -23,29 +28,17 @@ public:
     TMainFrmForm(const TMainFrmForm&) = delete;
     TMainFrmForm& operator=(const TMainFrmForm&) = delete;
 
-    TTabControl* TabControlMain;
-    TFilePage* TabItemCrypt;
-    TFilePage* TabItemDecrypt;
-    TImageButton* ButtonNeu;
-    TImageButton* ButtonClipboard;
-    TImageButton* ButtonOK;
-    TImageButton* ButtonCancel;
-    TStatusLine* StatusBar;
-    QLabel* LabelHint;
-    QLabel* LabelStatus;
-    QLabel* ImageHeader;
-    QAction* NewCmd;
-    QAction* CancelCmd;
+    // The dialogs both pages open, for tests to answer without windows; an
+    // empty entry keeps the page's own.
+    struct TDialogs {
+        std::shared_ptr<IMessageDialogs> Messages;
+        std::shared_ptr<IFileChooser> Files;
+        std::shared_ptr<IPasswordDialog> Passwords;
+    };
+    void SetDialogs(const TDialogs& dialogs);
+
     // Runs both pages' commands off the window's thread.
-    TOperationRunner* OperationRunner;
-
-    // The control of each page that last had the focus.
-    QPointer<QWidget> FActiveCryptControl;
-    QPointer<QWidget> FActiveDecryptControl;
-    // True while the pointer rests on "Schliessen" or that button has the focus.
-    bool FClosing = false;
-
-    [[nodiscard]] TFilePage* ActivePage() const;
+    [[nodiscard]] TOperationRunner& OperationRunner() const { return *FOperationRunner; }
 
     static constexpr int ClientWidth = 680;
     static constexpr int ClientHeight = 440;
@@ -59,8 +52,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildControls();
+    void BuildHeader();
+    void BuildPages();
+    void BuildCommandButtons();
+    void BuildStatusBar();
+    void ArrangeTabOrder();
+    void ConnectHandlers();
     void FormCreate();
+    void AssignHints();
     void FormActivate();
     void FormKeyDown(QKeyEvent* event);
     void FormFocusChanged(QWidget* now);
@@ -68,9 +67,25 @@ private:
     void TabControlMainChange();
     void NewCmdExecute();
     void CancelCmdExecute();
-    void BindOkButton(QAction* action);
+    [[nodiscard]] TFilePage* ActivePage() const;
 
-    QPointer<QAction> FOkAction;         // the page command ButtonOK carries
-    QMetaObject::Connection FOkEnabling; // keeps ButtonOK's enabled state with it
+    TTabControl* TabControlMain = nullptr;
+    TFilePage* TabItemCrypt = nullptr;
+    TFilePage* TabItemDecrypt = nullptr;
+    TImageButton* ButtonNeu = nullptr;
+    TImageButton* ButtonClipboard = nullptr;
+    TImageButton* ButtonOK = nullptr;
+    TImageButton* ButtonCancel = nullptr;
+    TStatusLine* StatusBar = nullptr;
+    QLabel* ImageHeader = nullptr;
+    QAction* NewCmd = nullptr;
+    QAction* CancelCmd = nullptr;
+    TOperationRunner* FOperationRunner = nullptr;
+
+    // The control of each page that last had the focus.
+    QPointer<QWidget> FActiveCryptControl;
+    QPointer<QWidget> FActiveDecryptControl;
+    // True while the pointer rests on "Schliessen" or that button has the focus.
+    bool FClosing = false;
     bool FCentred = false;
 };

@@ -22,21 +22,58 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace {
 
+// Geometry of the dialog's parts, in pixels within the dialog.
 constexpr int ClientWidth = 540;
 constexpr int ClientHeight = 350;
-constexpr int LabelHeight = 24;
+constexpr int Margin = 8;       // from the dialog's left and right edges
+constexpr int LabelHeight = 24; // a control's label sits right above it
+constexpr int LabelGap = 2;
+constexpr QRect TitlePicture(Margin, 8, 48, 48);
+constexpr QRect TitleArea(72, 14, ClientWidth - 80, 36);
+constexpr int TitlePointSize = 16;
+constexpr int SeparatorTop = 64;
+constexpr int SeparatorHeight = 4;
+constexpr QRect PasswordArea(Margin, 102, ClientWidth - 2 * Margin, 30);
+constexpr int LengthRowTop = 168;
+constexpr int LengthRowHeight = 31;
+constexpr int LengthWidth = 71;
+constexpr int RatingLeft = 87;
+constexpr int RatingRightGap = 11;
+constexpr int MinimumLength = 6;
+constexpr int MaximumLength = 32;
+constexpr int ClassBoxTop = 232;
+constexpr int ClassBoxHeight = 29;
+constexpr int ClassBoxPitch = 100; // from one box's left edge to the next one's
+constexpr int ButtonTop = 276;
+constexpr int ButtonHeight = 36;
+constexpr int ButtonGap = 6;
+constexpr int NeuWidth = 180;
+constexpr int OkWidth = 170;
+constexpr int CancelWidth = 150;
+constexpr int StatusHeight = 28;
 
 QLabel* LabelAbove(QWidget* parent, const QString& text, QWidget* control) {
     QLabel* label = NewPlainLabel(parent, text);
     label->setBuddy(control);
-    label->setGeometry(control->x(), control->y() - LabelHeight - 2, label->sizeHint().width(),
-                       LabelHeight);
+    label->setGeometry(control->x(), control->y() - LabelHeight - LabelGap,
+                       label->sizeHint().width(), LabelHeight);
     return label;
+}
+
+QCheckBox* NewClassBox(QWidget* parent, const QString& name, const QString& caption,
+                       const QString& description, bool checked) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setAccessibleDescription(description);
+    box->setChecked(checked);
+    return box;
 }
 
 } // namespace
@@ -44,11 +81,18 @@ QLabel* LabelAbove(QWidget* parent, const QString& text, QWidget* control) {
 TPasswdGenFrm::TPasswdGenFrm(QWidget* owner, QString caption, QString titl, QString kennwort)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      FKennwort(std::move(kennwort)), FCaption(std::move(caption)), FTitl(std::move(titl)) {
+      FCaption(std::move(caption)), FTitl(std::move(titl)), FKennwort(std::move(kennwort)) {
     setObjectName(QStringLiteral("PasswdGenFrm"));
     setWindowTitle(QStringLiteral("Neues Kennwort generieren"));
     setFixedSize(ClientWidth, ClientHeight);
-    BuildControls();
+    BuildTitle();
+    BuildPasswordField();
+    BuildLengthAndRating();
+    BuildClassBoxes();
+    BuildButtons();
+    BuildStatusBar();
+    ArrangeTabOrder();
+    ConnectHandlers();
     FormCreate();
 }
 
@@ -58,38 +102,43 @@ TPasswdGenFrm::~TPasswdGenFrm() {
     EditKennwort->disconnect(this);
 }
 
-void TPasswdGenFrm::BuildControls() {
+void TPasswdGenFrm::BuildTitle() {
     auto* imageTitl = new QLabel(this);
     imageTitl->setObjectName(QStringLiteral("ImageTitl"));
-    imageTitl->setGeometry(8, 8, 48, 48);
+    imageTitl->setGeometry(TitlePicture);
     AssignResImage(imageTitl, QStringLiteral("KEY_48"));
     imageTitl->setAccessibleName(QStringLiteral("Schlüssel"));
 
     LabelTitl = NewPlainLabel(this, QStringLiteral("Kennwort"));
     LabelTitl->setObjectName(QStringLiteral("LabelTitl"));
     QFont titleFont = LabelTitl->font();
-    titleFont.setPointSize(16);
+    titleFont.setPointSize(TitlePointSize);
     LabelTitl->setFont(titleFont);
-    LabelTitl->setGeometry(72, 14, ClientWidth - 80, 36);
+    LabelTitl->setGeometry(TitleArea);
 
     auto* separator = new TGradientSeparator(this);
     separator->setObjectName(QStringLiteral("TrennerRect"));
-    separator->setGeometry(0, 64, ClientWidth, 4);
+    separator->setGeometry(0, SeparatorTop, ClientWidth, SeparatorHeight);
+}
 
+void TPasswdGenFrm::BuildPasswordField() {
     EditKennwort = new QLineEdit(this);
     EditKennwort->setObjectName(QStringLiteral("EditKennwort"));
-    EditKennwort->setGeometry(8, 102, ClientWidth - 16, 30);
-    LabelAbove(this, QStringLiteral("Kennwort:"), EditKennwort);
+    EditKennwort->setGeometry(PasswordArea);
     EditKennwort->setAccessibleName(QStringLiteral("Kennwort"));
+    LabelAbove(this, QStringLiteral("Kennwort:"), EditKennwort);
+}
 
+// The length at the left; the strength bar with its word in the rest of the row.
+void TPasswdGenFrm::BuildLengthAndRating() {
     SpinBoxLength = new QSpinBox(this);
     SpinBoxLength->setObjectName(QStringLiteral("SpinBoxLength"));
-    SpinBoxLength->setRange(6, 32);
-    SpinBoxLength->setValue(6);
-    SpinBoxLength->setGeometry(8, 168, 71, 31);
-    LabelAbove(this, QStringLiteral("Länge:"), SpinBoxLength);
+    SpinBoxLength->setRange(MinimumLength, MaximumLength);
+    SpinBoxLength->setValue(MinimumLength);
+    SpinBoxLength->setGeometry(Margin, LengthRowTop, LengthWidth, LengthRowHeight);
     SpinBoxLength->setAccessibleName(QStringLiteral("Länge"));
     SpinBoxLength->setAccessibleDescription(QStringLiteral("Länge eines neuen Kennworts"));
+    LabelAbove(this, QStringLiteral("Länge:"), SpinBoxLength);
 
     ProgressBarSecure = new QProgressBar(this);
     ProgressBarSecure->setObjectName(QStringLiteral("ProgressBarSecure"));
@@ -100,37 +149,37 @@ void TPasswdGenFrm::BuildControls() {
     QPalette barPalette = ProgressBarSecure->palette();
     barPalette.setColor(QPalette::Highlight, QColor(0xA8, 0xCF, 0xAE));
     ProgressBarSecure->setPalette(barPalette);
-    ProgressBarSecure->setGeometry(87, 168, ClientWidth - 87 - 11, 31);
+    ProgressBarSecure->setGeometry(RatingLeft, LengthRowTop,
+                                   ClientWidth - RatingLeft - RatingRightGap, LengthRowHeight);
+    ProgressBarSecure->setAccessibleName(QStringLiteral("Sicherheit"));
+    ProgressBarSecure->setAccessibleDescription(QStringLiteral("Sicherheit des Kennworts"));
     LabelSecure = NewPlainLabel(ProgressBarSecure, QStringLiteral("Sehr unsicher"));
     LabelSecure->setObjectName(QStringLiteral("LabelSecure"));
     LabelSecure->setAlignment(Qt::AlignCenter);
     LabelSecure->setAttribute(Qt::WA_TransparentForMouseEvents);
     LabelSecure->setGeometry(ProgressBarSecure->rect());
-    ProgressBarSecure->setAccessibleName(QStringLiteral("Sicherheit"));
-    ProgressBarSecure->setAccessibleDescription(QStringLiteral("Sicherheit des Kennworts"));
+}
 
-    const int boxTop = 232;
-    CheckBoxNumbr = new QCheckBox(QStringLiteral(" 0 - 9"), this);
-    CheckBoxUpper = new QCheckBox(QStringLiteral(" A - Z"), this);
-    CheckBoxLower = new QCheckBox(QStringLiteral(" a - z"), this);
-    CheckBoxSpeci = new QCheckBox(QStringLiteral(" ~ ! @ # \""), this);
-    CheckBoxNumbr->setObjectName(QStringLiteral("CheckBoxNumbr"));
-    CheckBoxUpper->setObjectName(QStringLiteral("CheckBoxUpper"));
-    CheckBoxLower->setObjectName(QStringLiteral("CheckBoxLower"));
-    CheckBoxSpeci->setObjectName(QStringLiteral("CheckBoxSpeci"));
-    CheckBoxNumbr->setAccessibleDescription(QStringLiteral("Ziffern"));
-    CheckBoxUpper->setAccessibleDescription(QStringLiteral("Großbuchstaben"));
-    CheckBoxLower->setAccessibleDescription(QStringLiteral("Kleinbuchstaben"));
-    CheckBoxSpeci->setAccessibleDescription(QStringLiteral("Sonderzeichen"));
-    CheckBoxNumbr->setChecked(true);
-    CheckBoxUpper->setChecked(true);
-    int boxLeft = 8;
+void TPasswdGenFrm::BuildClassBoxes() {
+    CheckBoxNumbr = NewClassBox(this, QStringLiteral("CheckBoxNumbr"), QStringLiteral(" 0 - 9"),
+                                QStringLiteral("Ziffern"), true);
+    CheckBoxUpper = NewClassBox(this, QStringLiteral("CheckBoxUpper"), QStringLiteral(" A - Z"),
+                                QStringLiteral("Großbuchstaben"), true);
+    CheckBoxLower = NewClassBox(this, QStringLiteral("CheckBoxLower"), QStringLiteral(" a - z"),
+                                QStringLiteral("Kleinbuchstaben"), false);
+    CheckBoxSpeci =
+        NewClassBox(this, QStringLiteral("CheckBoxSpeci"), QStringLiteral(" ~ ! @ # \""),
+                    QStringLiteral("Sonderzeichen"), false);
+    int boxLeft = Margin;
     for (QCheckBox* box : {CheckBoxNumbr, CheckBoxUpper, CheckBoxLower, CheckBoxSpeci}) {
-        box->setGeometry(boxLeft, boxTop, box->sizeHint().width(), 29);
-        boxLeft += 100;
+        box->setGeometry(boxLeft, ClassBoxTop, box->sizeHint().width(), ClassBoxHeight);
+        boxLeft += ClassBoxPitch;
     }
     LabelAbove(this, QStringLiteral("mögliche Zeichen:"), CheckBoxNumbr);
+}
 
+// "Generiere neu" at the left, "Übernehmen" and "Abbrechen" at the right.
+void TPasswdGenFrm::BuildButtons() {
     CreatePassCmd = new QAction(QStringLiteral("Generiere neu"), this);
     OKCmd = new QAction(QStringLiteral("Übernehmen"), this);
     CancelCmd = new QAction(QStringLiteral("Abbrechen"), this);
@@ -138,46 +187,44 @@ void TPasswdGenFrm::BuildControls() {
     OKCmd->setObjectName(QStringLiteral("OKCmd"));
     CancelCmd->setObjectName(QStringLiteral("CancelCmd"));
 
-    const int buttonTop = 276;
-    const int buttonHeight = 36;
-    ButtonNeu = new TImageButton(this);
-    ButtonOK = new TImageButton(this);
-    ButtonCancel = new TImageButton(this);
-    ButtonNeu->setObjectName(QStringLiteral("ButtonNeu"));
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonNeu->Image()->setObjectName(QStringLiteral("ImageNeu"));
-    ButtonOK->Image()->setObjectName(QStringLiteral("ImageOK"));
-    ButtonCancel->Image()->setObjectName(QStringLiteral("ImageCancel"));
-    const std::pair<TImageButton*, QAction*> bindings[] = {
-        {ButtonNeu, CreatePassCmd}, {ButtonOK, OKCmd}, {ButtonCancel, CancelCmd}};
-    for (const auto& [button, action] : bindings) {
-        button->setText(action->text());
+    const std::tuple<TImageButton*&, const char*, const char*, QAction*> buttons[] = {
+        {ButtonNeu, "ButtonNeu", "ImageNeu", CreatePassCmd},
+        {ButtonOK, "ButtonOK", "ImageOK", OKCmd},
+        {ButtonCancel, "ButtonCancel", "ImageCancel", CancelCmd}};
+    for (const auto& [button, name, imageName, action] : buttons) {
+        button = new TImageButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->Image()->setObjectName(QLatin1String(imageName));
+        button->SetAction(action);
         button->setAutoDefault(false); // Return moves on instead of pressing
-        connect(button, &QPushButton::clicked, action, &QAction::trigger);
-        connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
     }
-    ButtonNeu->setGeometry(8, buttonTop, 180, buttonHeight);
-    ButtonCancel->setGeometry(ClientWidth - 8 - 150, buttonTop, 150, buttonHeight);
-    ButtonOK->setGeometry(ButtonCancel->x() - 6 - 170, buttonTop, 170, buttonHeight);
+    ButtonNeu->setGeometry(Margin, ButtonTop, NeuWidth, ButtonHeight);
+    ButtonCancel->setGeometry(ClientWidth - Margin - CancelWidth, ButtonTop, CancelWidth,
+                              ButtonHeight);
+    ButtonOK->setGeometry(ButtonCancel->x() - ButtonGap - OkWidth, ButtonTop, OkWidth,
+                          ButtonHeight);
+}
 
+void TPasswdGenFrm::BuildStatusBar() {
     auto* statusBar = new QStatusBar(this);
     statusBar->setObjectName(QStringLiteral("StatusBar"));
     statusBar->setSizeGripEnabled(false);
-    statusBar->setGeometry(2, ClientHeight - 30, ClientWidth - 4, 28);
+    statusBar->setGeometry(2, ClientHeight - StatusHeight - 2, ClientWidth - 4, StatusHeight);
     LabelStatus = NewPlainLabel(statusBar);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
     statusBar->addWidget(LabelStatus);
+}
 
-    setTabOrder(EditKennwort, SpinBoxLength);
-    setTabOrder(SpinBoxLength, CheckBoxNumbr);
-    setTabOrder(CheckBoxNumbr, CheckBoxUpper);
-    setTabOrder(CheckBoxUpper, CheckBoxLower);
-    setTabOrder(CheckBoxLower, CheckBoxSpeci);
-    setTabOrder(CheckBoxSpeci, ButtonNeu);
-    setTabOrder(ButtonNeu, ButtonOK);
-    setTabOrder(ButtonOK, ButtonCancel);
+void TPasswdGenFrm::ArrangeTabOrder() {
+    QWidget* const order[] = {EditKennwort,  SpinBoxLength, CheckBoxNumbr,
+                              CheckBoxUpper, CheckBoxLower, CheckBoxSpeci,
+                              ButtonNeu,     ButtonOK,      ButtonCancel};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+}
 
+void TPasswdGenFrm::ConnectHandlers() {
     connect(CreatePassCmd, &QAction::triggered, this,
             GuardedSlot(this, [this] { CreatePassCmdExecute(); }));
     connect(OKCmd, &QAction::triggered, this, GuardedSlot(this, [this] { OKCmdExecute(); }));
@@ -285,6 +332,6 @@ bool GetPassword(const QString& caption, const QString& title, QString& password
     // is freed here like any dialog made for one run.
     TPasswdGenFrm dialog(QApplication::activeWindow(), caption, title, password);
     const bool accepted = dialog.exec() == TPasswdGenFrm::ResultAccepted;
-    password = dialog.FKennwort;
+    password = dialog.Kennwort();
     return accepted;
 }

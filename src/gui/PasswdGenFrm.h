@@ -28,32 +28,24 @@ public:
     static constexpr int ResultAccepted = 1;
     static constexpr int ResultCancelled = 2;
 
-    QString FKennwort; // in: the incoming password; out: the accepted one, empty after "Abbrechen"
-    int FSecure = 0;   // out: the score of the accepted password; 0 otherwise
-
-    QLineEdit* EditKennwort;
-    QSpinBox* SpinBoxLength;
-    QCheckBox* CheckBoxNumbr;
-    QCheckBox* CheckBoxUpper;
-    QCheckBox* CheckBoxLower;
-    QCheckBox* CheckBoxSpeci;
-    QProgressBar* ProgressBarSecure;
-    QLabel* LabelSecure;
-    QLabel* LabelTitl;
-    QLabel* LabelStatus;
-    TImageButton* ButtonNeu;
-    TImageButton* ButtonOK;
-    TImageButton* ButtonCancel;
-    QAction* CreatePassCmd;
-    QAction* OKCmd;
-    QAction* CancelCmd;
+    // In: the incoming password; out: the accepted one, empty after "Abbrechen".
+    [[nodiscard]] const QString& Kennwort() const { return FKennwort; }
+    // Out: the score of the accepted password; 0 otherwise.
+    [[nodiscard]] int Secure() const { return FSecure; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildControls();
+    void BuildTitle();
+    void BuildPasswordField();
+    void BuildLengthAndRating();
+    void BuildClassBoxes();
+    void BuildButtons();
+    void BuildStatusBar();
+    void ArrangeTabOrder();
+    void ConnectHandlers();
     void FormCreate();
     void FormKeyDown(QKeyEvent* event);
     void SetKennwortText(const QString& text);
@@ -63,8 +55,27 @@ private:
     void OKCmdExecute();
     void CancelCmdExecute();
 
+    QLineEdit* EditKennwort = nullptr;
+    QSpinBox* SpinBoxLength = nullptr;
+    QCheckBox* CheckBoxNumbr = nullptr;
+    QCheckBox* CheckBoxUpper = nullptr;
+    QCheckBox* CheckBoxLower = nullptr;
+    QCheckBox* CheckBoxSpeci = nullptr;
+    QProgressBar* ProgressBarSecure = nullptr;
+    QLabel* LabelSecure = nullptr;
+    QLabel* LabelTitl = nullptr;
+    QLabel* LabelStatus = nullptr;
+    TImageButton* ButtonNeu = nullptr;
+    TImageButton* ButtonOK = nullptr;
+    TImageButton* ButtonCancel = nullptr;
+    QAction* CreatePassCmd = nullptr;
+    QAction* OKCmd = nullptr;
+    QAction* CancelCmd = nullptr;
+
     QString FCaption;
     QString FTitl;
+    QString FKennwort;
+    int FSecure = 0;
     QString FRatedText; // the text last rated, to rate each committed change once
 };
 

@@ -102,6 +102,11 @@ bool TUiThreadDialogs::Confirm(const std::u16string& text) {
     return Call([text](IMessageDialogs& target) { return target.Confirm(text); }, false);
 }
 
+bool TUiThreadDialogs::ConfirmLossyPassword(const std::u16string& text) {
+    return Call([text](IMessageDialogs& target) { return target.ConfirmLossyPassword(text); },
+                false);
+}
+
 void TUiThreadDialogs::ShowInformation(const std::u16string& text) {
     Call(
         [text](IMessageDialogs& target) {

@@ -20,6 +20,7 @@ public:
 
     void ShowError(const std::u16string& text) override;
     bool Confirm(const std::u16string& text) override;
+    bool ConfirmLossyPassword(const std::u16string& text) override;
     void ShowInformation(const std::u16string& text) override;
 
     // From now on every call returns at once without a dialog, a question

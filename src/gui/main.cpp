@@ -23,7 +23,7 @@ int main(int /*argc*/, char* argv[]) {
     SetApplicationIdentity();
     InstallGermanQtTranslation(application);
     TMainFrmForm mainForm;
-    const TQuitSignals quitSignals(*mainForm.OperationRunner);
+    const TQuitSignals quitSignals(mainForm.OperationRunner());
     mainForm.show();
     return QApplication::exec();
 }

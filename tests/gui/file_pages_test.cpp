@@ -1,3 +1,4 @@
+#include "WindowTestSupport.h"
 #include "gui/ButtonEdit.h"
 #include "gui/FileChooser.h"
 #include "gui/FilePage.h"
@@ -25,44 +26,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Answers the operations' questions and records every message.
-class TRecordingDialogs : public IMessageDialogs {
-public:
-    QStringList Errors;
-    QStringList Questions;
-    QStringList Notices;
-    bool Answer = false;
-
-    void ShowError(const std::u16string& text) override {
-        Errors << QString::fromStdU16String(text);
-    }
-    bool Confirm(const std::u16string& text) override {
-        Questions << QString::fromStdU16String(text);
-        return Answer;
-    }
-    void ShowInformation(const std::u16string& text) override {
-        Notices << QString::fromStdU16String(text);
-    }
-};
-
-// Chooses the files the test names; nothing means the user cancelled.
-class TScriptedChooser : public IFileChooser {
-public:
-    std::optional<QString> Existing;
-    std::optional<QString> Target;
-    int ExistingCalls = 0;
-    int TargetCalls = 0;
-
-    std::optional<QString> ChooseExistingFile(QWidget* /*owner*/) override {
-        ++ExistingCalls;
-        return Existing;
-    }
-    std::optional<QString> ChooseTargetFile(QWidget* /*owner*/) override {
-        ++TargetCalls;
-        return Target;
-    }
-};
 
 QByteArray SampleBytes(int size) {
     QByteArray bytes(size, '\0');
@@ -92,16 +55,16 @@ class FilePagesTest : public QObject {
 
 private:
     std::unique_ptr<TMainFrmForm> form;
+    TMainWindowParts ui;
     std::shared_ptr<TRecordingDialogs> dialogs;
     std::shared_ptr<TScriptedChooser> chooser;
+    std::shared_ptr<TScriptedPasswordDialog> passwords;
     std::unique_ptr<QTemporaryDir> dir;
 
-    TFilePage* Page(int index) const {
-        return index == 0 ? form->TabItemCrypt : form->TabItemDecrypt;
-    }
+    TFilePage* Page(int index) const { return index == 0 ? ui.TabItemCrypt : ui.TabItemDecrypt; }
 
     void ShowPage(int index) {
-        form->TabControlMain->setCurrentIndex(index);
+        ui.TabControlMain->setCurrentIndex(index);
         QTest::qWait(20); // the deferred focus change runs from the event loop
     }
 
@@ -135,12 +98,11 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         form = std::make_unique<TMainFrmForm>();
+        ui = TMainWindowParts(form.get());
         dialogs = std::make_shared<TRecordingDialogs>();
         chooser = std::make_shared<TScriptedChooser>();
-        for (TFilePage* page : {form->TabItemCrypt, form->TabItemDecrypt}) {
-            page->SetMessageDialogs(dialogs);
-            page->SetFileChooser(chooser);
-        }
+        passwords = std::make_shared<TScriptedPasswordDialog>();
+        form->SetDialogs({dialogs, chooser, passwords});
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTest::qWait(20);
@@ -165,20 +127,20 @@ private slots:
         WriteFile(path, "x");
         TButtonEdit* input = Page(page)->Edit(pfInputFile);
         QCOMPARE(QApplication::focusWidget(), input);
-        QVERIFY(form->LabelStatus->text().isEmpty());
+        QVERIFY(ui.LabelStatus->text().isEmpty());
         for (qsizetype i = 0; i < path.size(); ++i) {
             QTest::keyClick(input, path.at(i).toLatin1());
             const bool complete = i == path.size() - 1;
             QCOMPARE(Page(page)->Indicators(pfInputFile)->IsOk(), complete);
-            QCOMPARE(form->LabelStatus->text(),
+            QCOMPARE(ui.LabelStatus->text(),
                      complete ? QString()
                               : QStringLiteral("Datei \"%1\" existiert nicht!").arg(input->text()));
         }
-        QVERIFY(form->LabelStatus->isVisible());
+        QVERIFY(ui.LabelStatus->isVisible());
         input->selectAll();
         QTest::keyClick(input, Qt::Key_Backspace);
         QVERIFY(!Page(page)->Indicators(pfInputFile)->IsOk());
-        QVERIFY(form->LabelStatus->text().isEmpty());
+        QVERIFY(ui.LabelStatus->text().isEmpty());
     }
 
     // While an input method composes, the text has not changed yet: the check
@@ -186,19 +148,19 @@ private slots:
     void composingTextIsNotCheckedUntilCommitted() {
         const QString path = Path(QStringLiteral("Bericht.pdf"));
         WriteFile(path, "x");
-        TButtonEdit* input = form->TabItemDecrypt->Edit(pfInputFile);
+        TButtonEdit* input = ui.TabItemDecrypt->Edit(pfInputFile);
         QCOMPARE(QApplication::focusWidget(), input);
-        form->LabelStatus->setText(Unchanged);
+        ui.LabelStatus->setText(Unchanged);
         QInputMethodEvent composing(path, {});
         QCoreApplication::sendEvent(input, &composing);
-        QCOMPARE(form->LabelStatus->text(), Unchanged);
-        QVERIFY(!form->TabItemDecrypt->Indicators(pfInputFile)->IsOk());
+        QCOMPARE(ui.LabelStatus->text(), Unchanged);
+        QVERIFY(!ui.TabItemDecrypt->Indicators(pfInputFile)->IsOk());
         QInputMethodEvent committed;
         committed.setCommitString(path);
         QCoreApplication::sendEvent(input, &committed);
         QCOMPARE(input->text(), path);
-        QVERIFY(form->TabItemDecrypt->Indicators(pfInputFile)->IsOk());
-        QVERIFY(form->LabelStatus->text().isEmpty());
+        QVERIFY(ui.TabItemDecrypt->Indicators(pfInputFile)->IsOk());
+        QVERIFY(ui.LabelStatus->text().isEmpty());
     }
 
     void fileChecks_data() {
@@ -230,12 +192,12 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(QString, status);
         for (int page : {0, 1}) {
-            form->LabelStatus->setText(QStringLiteral("vorher"));
+            ui.LabelStatus->setText(QStringLiteral("vorher"));
             TButtonEdit* edit = Page(page)->Edit(static_cast<TPageField>(field));
             edit->setText(QStringLiteral("anders"));
             edit->setText(text);
             QCOMPARE(Page(page)->Indicators(static_cast<TPageField>(field))->IsOk(), ok);
-            QCOMPARE(form->LabelStatus->text(), status);
+            QCOMPARE(ui.LabelStatus->text(), status);
         }
     }
 
@@ -259,33 +221,33 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, ok);
         QFETCH(QString, status);
-        form->LabelStatus->setText(Unchanged);
+        ui.LabelStatus->setText(Unchanged);
         Page(page)->Edit(pfPassword)->setText(text);
         QCOMPARE(Page(page)->Indicators(pfPassword)->IsOk(), ok);
-        QCOMPARE(form->LabelStatus->text(), status);
+        QCOMPARE(ui.LabelStatus->text(), status);
         if (page == 0) {
-            QCOMPARE(form->TabItemCrypt->PasswordToClipboardCommand()->isEnabled(), ok);
+            QCOMPARE(ui.TabItemCrypt->PasswordToClipboardCommand()->isEnabled(), ok);
         }
     }
 
     // The status text shows while a file field is entered or hovered and goes
     // when the field is left; the decrypt password field does not touch it.
     void theStatusTextFollowsTheFileFields() {
-        TFilePage* page = form->TabItemDecrypt;
+        TFilePage* page = ui.TabItemDecrypt;
         TButtonEdit* input = page->Edit(pfInputFile);
         input->setText(QStringLiteral("/gibt/x"));
         MoveFocus(page->Edit(pfOutputFile));
         MoveFocus(input);
-        QVERIFY(form->LabelStatus->isVisible());
-        QCOMPARE(form->LabelStatus->text(), QStringLiteral("Datei \"/gibt/x\" existiert nicht!"));
+        QVERIFY(ui.LabelStatus->isVisible());
+        QCOMPARE(ui.LabelStatus->text(), QStringLiteral("Datei \"/gibt/x\" existiert nicht!"));
         MoveFocus(page->Edit(pfPassword));
-        QVERIFY(form->LabelStatus->isHidden());
-        QVERIFY(form->LabelStatus->text().isEmpty());
+        QVERIFY(ui.LabelStatus->isHidden());
+        QVERIFY(ui.LabelStatus->text().isEmpty());
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
         QCoreApplication::sendEvent(page->Edit(pfPassword), &enter);
-        QVERIFY(form->LabelStatus->isHidden());
+        QVERIFY(ui.LabelStatus->isHidden());
         QCoreApplication::sendEvent(page->Edit(pfOutputFile), &enter);
-        QVERIFY(form->LabelStatus->isVisible());
+        QVERIFY(ui.LabelStatus->isVisible());
     }
 
     void leavingTheInputProposesTheOutputName_data() {
@@ -310,11 +272,13 @@ private slots:
 
         // Pointer on "Schliessen": nothing is filled in.
         input->setText(QLatin1Char(' ') + Path(name));
-        form->FClosing = true;
+        QEnterEvent pointerOn(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(ui.ButtonCancel, &pointerOn);
         MoveFocus(password);
         QVERIFY(output->text().isEmpty());
 
-        form->FClosing = false;
+        QEvent pointerOff(QEvent::Leave);
+        QCoreApplication::sendEvent(ui.ButtonCancel, &pointerOff);
         MoveFocus(input);
         MoveFocus(password);
         QCOMPARE(output->text(), Path(proposed));
@@ -341,7 +305,7 @@ private slots:
         const QString decrypted = Path(QStringLiteral("Bericht-Crypted-Decrypted.pdf"));
         WriteFile(plain, original);
 
-        TFilePage* crypt = form->TabItemCrypt;
+        TFilePage* crypt = ui.TabItemCrypt;
         crypt->Edit(pfInputFile)->setText(plain);
         crypt->Edit(pfPassword)->setText(QStringLiteral("Geheimnis1"));
         crypt->Edit(pfOutputFile)->setText(crypted);
@@ -350,13 +314,13 @@ private slots:
         QCOMPARE(dialogs->Errors, QStringList());
         QCOMPARE(ReadFile(crypted).size(), original.size() + 8);
 
-        TFilePage* decrypt = form->TabItemDecrypt;
+        TFilePage* decrypt = ui.TabItemDecrypt;
         decrypt->Edit(pfInputFile)->setText(crypted);
         decrypt->Edit(pfPassword)->setText(QStringLiteral("Geheimnis1"));
         decrypt->Edit(pfOutputFile)->setText(decrypted);
         QVERIFY(decrypt->Command()->isEnabled());
-        QVERIFY(form->ButtonOK->isEnabled());
-        form->ButtonOK->click();
+        QVERIFY(ui.ButtonOK->isEnabled());
+        ui.ButtonOK->click();
         QCOMPARE(dialogs->Errors, QStringList());
         QCOMPARE(ReadFile(decrypted), original);
 
@@ -387,7 +351,7 @@ private slots:
         QFETCH(QString, written);
         const QString plain = Path(QStringLiteral("Bericht.pdf"));
         WriteFile(plain, SampleBytes(40));
-        TFilePage* crypt = form->TabItemCrypt;
+        TFilePage* crypt = ui.TabItemCrypt;
         crypt->Edit(pfInputFile)->setText(plain);
         crypt->Edit(pfOutputFile)->setText(Path(output));
         crypt->Command()->trigger();
@@ -416,7 +380,7 @@ private slots:
         const QString plain = Path(QStringLiteral("Bericht.pdf"));
         const QString target = Path(QStringLiteral("Ziel.pdf"));
         WriteFile(plain, SampleBytes(40));
-        TFilePage* crypt = form->TabItemCrypt;
+        TFilePage* crypt = ui.TabItemCrypt;
         crypt->Edit(pfInputFile)->setText(before + plain + after);
         crypt->Edit(pfOutputFile)->setText(before + target + after);
         QVERIFY(crypt->Indicators(pfInputFile)->IsOk());
@@ -442,13 +406,13 @@ private slots:
     void aNameWithMarkupShowsLiterally() {
         QFETCH(QString, name);
         const QString path = QStringLiteral("/gibt/es/nicht/") + name;
-        form->TabItemDecrypt->Edit(pfInputFile)->setText(path);
+        ui.TabItemDecrypt->Edit(pfInputFile)->setText(path);
         const QString expected = QStringLiteral("Datei \"%1\" existiert nicht!").arg(path);
-        QCOMPARE(form->LabelStatus->text(), expected);
-        QCOMPARE(form->LabelStatus->textFormat(), Qt::PlainText);
+        QCOMPARE(ui.LabelStatus->text(), expected);
+        QCOMPARE(ui.LabelStatus->textFormat(), Qt::PlainText);
         // Shown as rich text, the tags would vanish and the label be narrower.
-        QVERIFY(form->LabelStatus->sizeHint().width() >=
-                form->LabelStatus->fontMetrics().horizontalAdvance(expected));
+        QVERIFY(ui.LabelStatus->sizeHint().width() >=
+                ui.LabelStatus->fontMetrics().horizontalAdvance(expected));
     }
 
     void anExistingTargetIsReplacedOnlyAfterJa_data() {
@@ -464,7 +428,7 @@ private slots:
         WriteFile(plain, SampleBytes(100));
         WriteFile(target, "alt");
         dialogs->Answer = answer;
-        TFilePage* crypt = form->TabItemCrypt;
+        TFilePage* crypt = ui.TabItemCrypt;
         crypt->Edit(pfInputFile)->setText(plain);
         crypt->Edit(pfOutputFile)->setText(target);
         crypt->Command()->trigger();
@@ -564,7 +528,7 @@ private slots:
         const QString decrypted = Path(QStringLiteral("Bericht-Decrypted.pdf"));
         WriteFile(plain, SampleBytes(100));
         dialogs->Answer = answer;
-        TFilePage* crypt = form->TabItemCrypt;
+        TFilePage* crypt = ui.TabItemCrypt;
         crypt->Edit(pfInputFile)->setText(plain);
         crypt->Edit(pfPassword)->setText(password);
         crypt->Edit(pfOutputFile)->setText(crypted);
@@ -582,7 +546,7 @@ private slots:
             return;
         }
         // Decryption asks nothing: the file must open.
-        TFilePage* decrypt = form->TabItemDecrypt;
+        TFilePage* decrypt = ui.TabItemDecrypt;
         decrypt->Edit(pfInputFile)->setText(crypted);
         decrypt->Edit(pfPassword)->setText(password);
         decrypt->Edit(pfOutputFile)->setText(decrypted);
@@ -671,6 +635,30 @@ private slots:
         // An output name already there stays when the input is chosen again.
         QTest::mouseClick(input->Button(), Qt::LeftButton);
         QCOMPARE(output->text(), Path(QStringLiteral("neu.dat")));
+    }
+
+    // The generator's password replaces the field's only when accepted; the
+    // dialog gets the field's password as it stands.
+    void theGeneratorTakesOverOnlyAnAcceptedPassword_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("Übernehmen") << true;
+        QTest::newRow("Abbrechen") << false;
+    }
+
+    void theGeneratorTakesOverOnlyAnAcceptedPassword() {
+        QFETCH(bool, accept);
+        ShowPage(0);
+        TButtonEdit* password = ui.TabItemCrypt->Edit(pfPassword);
+        password->setText(QStringLiteral(" alt123 "));
+        passwords->Accept = accept;
+        passwords->Returned = accept ? QStringLiteral("Neu-Kennwort1 ") : QString();
+        QTest::mouseClick(password->Button(), Qt::LeftButton);
+        QCOMPARE(passwords->Asked,
+                 QStringList({QStringLiteral("Neues Kennwort generieren"),
+                              QStringLiteral("Kennwort generieren"), QStringLiteral(" alt123 ")}));
+        QCOMPARE(password->text(),
+                 accept ? QStringLiteral("Neu-Kennwort1 ") : QStringLiteral(" alt123 "));
+        QVERIFY(ui.TabItemCrypt->Indicators(pfPassword)->IsOk());
     }
 
     // Keyboard users open a file field's chooser from the field itself.

@@ -1,4 +1,5 @@
 #include "AccessibilityEvents.h"
+#include "WindowTestSupport.h"
 #include "gui/ButtonEdit.h"
 #include "gui/FilePage.h"
 #include "gui/ImageButton.h"
@@ -46,11 +47,12 @@ class MainWindowTest : public QObject {
 
 private:
     std::unique_ptr<TMainFrmForm> form;
+    TMainWindowParts ui;
 
     TButtonEdit* Edit(TFilePage* page, TPageField field) { return page->Edit(field); }
 
     void ClickTab(int index) {
-        QTabBar* bar = form->TabControlMain->tabBar();
+        QTabBar* bar = ui.TabControlMain->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
         QTest::qWait(20); // the deferred focus change runs from the event loop
     }
@@ -68,6 +70,7 @@ private:
 private slots:
     void init() {
         form = std::make_unique<TMainFrmForm>();
+        ui = TMainWindowParts(form.get());
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTest::qWait(20);
@@ -77,21 +80,21 @@ private slots:
 
     void startsOnTheDecryptPage() {
         QCOMPARE(form->windowTitle(), QStringLiteral("Datei verschlüsseln und entschlüsseln"));
-        QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemDecrypt);
-        QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemDecrypt, pfInputFile));
-        QCOMPARE(form->ButtonOK->text(), QStringLiteral("Entschlüsseln"));
-        QCOMPARE(form->ButtonOK->Image()->pixmap().toImage(), Picture("DECRYPT_24"));
-        QVERIFY(!form->ButtonOK->isEnabled());
-        QVERIFY(!form->ButtonClipboard->isVisible());
-        QVERIFY(form->LabelHint->text().isEmpty());
-        QVERIFY(form->LabelStatus->text().isEmpty());
+        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
+        QCOMPARE(QApplication::focusWidget(), Edit(ui.TabItemDecrypt, pfInputFile));
+        QCOMPARE(ui.ButtonOK->text(), QStringLiteral("Entschlüsseln"));
+        QCOMPARE(ui.ButtonOK->Image()->pixmap().toImage(), Picture("DECRYPT_24"));
+        QVERIFY(!ui.ButtonOK->isEnabled());
+        QVERIFY(!ui.ButtonClipboard->isVisible());
+        QVERIFY(ui.LabelHint->text().isEmpty());
+        QVERIFY(ui.LabelStatus->text().isEmpty());
 
         // Every field shows its error picture, except the preset encrypt password.
-        const QString password = Edit(form->TabItemCrypt, pfPassword)->text();
+        const QString password = Edit(ui.TabItemCrypt, pfPassword)->text();
         QVERIFY2(IsSixUpperOrDigits(password), qPrintable(password));
-        for (TFilePage* page : {form->TabItemCrypt, form->TabItemDecrypt}) {
+        for (TFilePage* page : {ui.TabItemCrypt, ui.TabItemDecrypt}) {
             for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
-                const bool ok = page == form->TabItemCrypt && field == pfPassword;
+                const bool ok = page == ui.TabItemCrypt && field == pfPassword;
                 TIndicatorPair* pair = page->Indicators(field);
                 QCOMPARE(pair->IsOk(), ok);
                 QCOMPARE(pair->ImageOK()->isVisibleTo(page), ok);
@@ -100,9 +103,8 @@ private slots:
                 QCOMPARE(pair->ImageError()->pixmap().toImage(), Picture("WARNING_24"));
             }
         }
-        QVERIFY(Edit(form->TabItemDecrypt, pfPassword)->echoMode() == QLineEdit::Password);
-        QVERIFY(Edit(form->TabItemCrypt, pfPassword)->echoMode() == QLineEdit::Normal);
-        QVERIFY(form->FActiveCryptControl.isNull());
+        QVERIFY(Edit(ui.TabItemDecrypt, pfPassword)->echoMode() == QLineEdit::Password);
+        QVERIFY(Edit(ui.TabItemCrypt, pfPassword)->echoMode() == QLineEdit::Normal);
     }
 
     void theWindowHasAFixedSize() {
@@ -114,28 +116,27 @@ private slots:
 
     void theEncryptPageCarriesItsCommandAndClipboardButton() {
         ClickTab(0);
-        QCOMPARE(form->ButtonOK->text(), QStringLiteral("Verschlüsseln"));
-        QCOMPARE(form->ButtonOK->Image()->pixmap().toImage(), Picture("CRYPT_24"));
-        QVERIFY(form->ButtonClipboard->isVisible());
-        QVERIFY(form->ButtonClipboard->isEnabled());
+        QCOMPARE(ui.ButtonOK->text(), QStringLiteral("Verschlüsseln"));
+        QCOMPARE(ui.ButtonOK->Image()->pixmap().toImage(), Picture("CRYPT_24"));
+        QVERIFY(ui.ButtonClipboard->isVisible());
+        QVERIFY(ui.ButtonClipboard->isEnabled());
         ClickTab(1);
-        QVERIFY(!form->ButtonClipboard->isVisible());
-        QCOMPARE(form->ButtonOK->Image()->pixmap().toImage(), Picture("DECRYPT_24"));
+        QVERIFY(!ui.ButtonClipboard->isVisible());
+        QCOMPARE(ui.ButtonOK->Image()->pixmap().toImage(), Picture("DECRYPT_24"));
     }
 
     void eachPageGetsItsFocusBackWithTheTextSelected() {
-        TButtonEdit* decryptPassword = Edit(form->TabItemDecrypt, pfPassword);
+        TButtonEdit* decryptPassword = Edit(ui.TabItemDecrypt, pfPassword);
         QTest::mouseClick(decryptPassword, Qt::LeftButton);
         QTest::keyClicks(decryptPassword, QStringLiteral("geheim1"));
         QCOMPARE(QApplication::focusWidget(), decryptPassword);
 
         // First visit of the encrypt page: its input field, nothing selected.
         ClickTab(0);
-        TButtonEdit* cryptInput = Edit(form->TabItemCrypt, pfInputFile);
+        TButtonEdit* cryptInput = Edit(ui.TabItemCrypt, pfInputFile);
         QCOMPARE(QApplication::focusWidget(), cryptInput);
-        QCOMPARE(form->FActiveCryptControl.data(), cryptInput);
         QTest::keyClicks(cryptInput, QStringLiteral("/tmp/a"));
-        TButtonEdit* cryptOutput = Edit(form->TabItemCrypt, pfOutputFile);
+        TButtonEdit* cryptOutput = Edit(ui.TabItemCrypt, pfOutputFile);
         QTest::mouseClick(cryptOutput, Qt::LeftButton);
         QTest::keyClicks(cryptOutput, QStringLiteral("/tmp/b"));
 
@@ -143,7 +144,6 @@ private slots:
         ClickTab(1);
         QCOMPARE(QApplication::focusWidget(), decryptPassword);
         QCOMPARE(decryptPassword->selectedText(), QStringLiteral("geheim1"));
-        QCOMPARE(form->FActiveDecryptControl.data(), decryptPassword);
 
         // And the encrypt page remembers its output field.
         ClickTab(0);
@@ -154,30 +154,33 @@ private slots:
     void controlTabSwitchesPagesFromTheKeyboard() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
         QTest::qWait(20);
-        QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemCrypt);
-        QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemCrypt, pfInputFile));
+        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemCrypt);
+        QCOMPARE(QApplication::focusWidget(), Edit(ui.TabItemCrypt, pfInputFile));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
         QTest::qWait(20);
-        QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemDecrypt);
-        QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemDecrypt, pfInputFile));
+        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
+        QCOMPARE(QApplication::focusWidget(), Edit(ui.TabItemDecrypt, pfInputFile));
 
         // Also from a button below the pages, after a run for instance.
-        form->ButtonCancel->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(form->ButtonCancel, Qt::Key_Tab, Qt::ControlModifier);
+        ui.ButtonCancel->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui.ButtonCancel, Qt::Key_Tab, Qt::ControlModifier);
         QTest::qWait(20);
-        QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemCrypt);
-        QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemCrypt, pfInputFile));
-        form->ButtonCancel->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(form->ButtonCancel, Qt::Key_Backtab,
-                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemCrypt);
+        QCOMPARE(QApplication::focusWidget(), Edit(ui.TabItemCrypt, pfInputFile));
+        ui.ButtonCancel->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui.ButtonCancel, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::qWait(20);
-        QCOMPARE(form->TabControlMain->currentWidget(), form->TabItemDecrypt);
+        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
     }
 
+    // A page gives the focus back to its field, never to a button below the
+    // pages that had it last.
     void buttonsAreNotRemembered() {
         ClickTab(0);
-        form->ButtonNeu->setFocus(Qt::TabFocusReason);
-        QCOMPARE(form->FActiveCryptControl.data(), Edit(form->TabItemCrypt, pfInputFile));
+        ui.ButtonNeu->setFocus(Qt::TabFocusReason);
+        ClickTab(1);
+        ClickTab(0);
+        QCOMPARE(QApplication::focusWidget(), Edit(ui.TabItemCrypt, pfInputFile));
     }
 
     void returnMovesThroughTheFields_data() {
@@ -189,16 +192,15 @@ private slots:
     void returnMovesThroughTheFields() {
         QFETCH(int, page);
         ClickTab(page);
-        auto* filePage = static_cast<TFilePage*>(form->TabControlMain->widget(page));
+        auto* filePage = static_cast<TFilePage*>(ui.TabControlMain->widget(page));
         QCOMPARE(QApplication::focusWidget(), Edit(filePage, pfInputFile));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), Edit(filePage, pfPassword));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QCOMPARE(QApplication::focusWidget(), Edit(filePage, pfOutputFile));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), form->ButtonOK->isEnabled()
-                                                  ? static_cast<QWidget*>(form->ButtonOK)
-                                                  : form->ButtonCancel);
+        QCOMPARE(QApplication::focusWidget(),
+                 ui.ButtonOK->isEnabled() ? static_cast<QWidget*>(ui.ButtonOK) : ui.ButtonCancel);
     }
 
     void hintsShowInTooltipAndStatusBar_data() {
@@ -244,20 +246,20 @@ private slots:
         QVERIFY(widget != nullptr);
         QCOMPARE(widget->toolTip(), tooltip);
 
-        form->LabelStatus->setText(QStringLiteral("Datei \"x\" existiert nicht!"));
-        form->LabelStatus->setVisible(true);
+        ui.LabelStatus->setText(QStringLiteral("Datei \"x\" existiert nicht!"));
+        ui.LabelStatus->setVisible(true);
         Hover(widget, true);
-        QCOMPARE(form->LabelHint->text(), status);
-        QVERIFY(form->LabelStatus->isHidden());
+        QCOMPARE(ui.LabelHint->text(), status);
+        QVERIFY(ui.LabelStatus->isHidden());
         Hover(widget, false);
-        QVERIFY(form->LabelHint->text().isEmpty());
-        QVERIFY(!form->LabelStatus->isHidden());
-        QCOMPARE(form->LabelStatus->text(), QStringLiteral("Datei \"x\" existiert nicht!"));
+        QVERIFY(ui.LabelHint->text().isEmpty());
+        QVERIFY(!ui.LabelStatus->isHidden());
+        QCOMPARE(ui.LabelStatus->text(), QStringLiteral("Datei \"x\" existiert nicht!"));
     }
 
     void neuOnTheEncryptPageRenewsThePassword() {
         ClickTab(0);
-        TFilePage* page = form->TabItemCrypt;
+        TFilePage* page = ui.TabItemCrypt;
         page->SetFieldCheck(pfInputFile, AcceptNonEmpty);
         page->SetFieldCheck(pfOutputFile, AcceptNonEmpty);
         Edit(page, pfInputFile)->setText(QStringLiteral("/tmp/in"));
@@ -265,7 +267,7 @@ private slots:
         Edit(page, pfOutputFile)->setText(QStringLiteral("/tmp/out"));
         QWidget* focused = QApplication::focusWidget();
 
-        form->ButtonNeu->click();
+        ui.ButtonNeu->click();
         QVERIFY(Edit(page, pfInputFile)->text().isEmpty());
         QVERIFY(Edit(page, pfOutputFile)->text().isEmpty());
         QVERIFY(IsSixUpperOrDigits(Edit(page, pfPassword)->text()));
@@ -294,9 +296,9 @@ private slots:
         auto* labelNotice = form->findChild<QLabel*>(QStringLiteral("LabelNotice"));
         QVERIFY(labelNotice != nullptr);
         ClickTab(0);
-        const QString password = Edit(form->TabItemCrypt, pfPassword)->text();
+        const QString password = Edit(ui.TabItemCrypt, pfPassword)->text();
         QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
-        form->ButtonClipboard->click();
+        ui.ButtonClipboard->click();
         QClipboard* clipboard = QGuiApplication::clipboard();
         QCOMPARE(clipboard->text(), password);
         QCOMPARE(clipboard->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
@@ -312,7 +314,7 @@ private slots:
             QVERIFY(labelNotice->text().isEmpty());
         }
         if (ending == QStringLiteral("Neu")) {
-            form->ButtonNeu->click();
+            ui.ButtonNeu->click();
         } else if (ending == QStringLiteral("hold time over")) {
             QTimerEvent elapsed(expiry->timerId());
             QCoreApplication::sendEvent(expiry, &elapsed);
@@ -341,17 +343,16 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         ClickTab(0);
-        TButtonEdit* password = Edit(form->TabItemCrypt, pfPassword);
+        TButtonEdit* password = Edit(ui.TabItemCrypt, pfPassword);
         const QString before = password->text();
         QString caption;
         QString incoming;
-        QTimer::singleShot(0, this, [&] {
-            auto* dialog = qobject_cast<TPasswdGenFrm*>(QApplication::activeModalWidget());
-            QVERIFY(dialog != nullptr);
+        AnswerNextModal<TPasswdGenFrm>([&](TPasswdGenFrm* dialog) {
+            const TGeneratorParts generator(dialog);
             caption = dialog->windowTitle();
-            incoming = dialog->EditKennwort->text();
-            dialog->EditKennwort->setText(QStringLiteral("Neu-Kennwort1"));
-            (accept ? dialog->ButtonOK : dialog->ButtonCancel)->click();
+            incoming = generator.EditKennwort->text();
+            generator.EditKennwort->setText(QStringLiteral("Neu-Kennwort1"));
+            (accept ? generator.ButtonOK : generator.ButtonCancel)->click();
         });
         if (key == 0) {
             QTest::mouseClick(password->Button(), Qt::LeftButton);
@@ -367,17 +368,17 @@ private slots:
 
     void neuOnTheDecryptPageLeavesTheClipboardAlone() {
         ClickTab(0);
-        form->ButtonClipboard->click(); // even our own password
+        ui.ButtonClipboard->click(); // even our own password
         const QString copied = QGuiApplication::clipboard()->text();
         QVERIFY(!copied.isEmpty());
         ClickTab(1);
-        TFilePage* page = form->TabItemDecrypt;
+        TFilePage* page = ui.TabItemDecrypt;
         for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
             Edit(page, field)->setText(QStringLiteral("geheim123"));
         }
         QVERIFY(page->Indicators(pfPassword)->IsOk());
 
-        form->ButtonNeu->click();
+        ui.ButtonNeu->click();
         for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
             QVERIFY(Edit(page, field)->text().isEmpty());
             QVERIFY(!page->Indicators(field)->IsOk());
@@ -394,54 +395,54 @@ private slots:
     void commandsFollowTheirConditionsAtOnce() {
         QFETCH(int, page);
         ClickTab(page);
-        auto* filePage = static_cast<TFilePage*>(form->TabControlMain->widget(page));
+        auto* filePage = static_cast<TFilePage*>(ui.TabControlMain->widget(page));
         filePage->SetFieldCheck(pfInputFile, AcceptNonEmpty);
         filePage->SetFieldCheck(pfOutputFile, AcceptNonEmpty);
         Edit(filePage, pfInputFile)->setText(QStringLiteral("/tmp/in"));
         Edit(filePage, pfOutputFile)->setText(QStringLiteral("/tmp/out"));
         Edit(filePage, pfPassword)->setText(QStringLiteral("kurz"));
-        QVERIFY(!form->ButtonOK->isEnabled());
+        QVERIFY(!ui.ButtonOK->isEnabled());
         Edit(filePage, pfPassword)->setText(QStringLiteral("langgenug"));
-        QVERIFY(form->ButtonOK->isEnabled());
+        QVERIFY(ui.ButtonOK->isEnabled());
         QVERIFY(filePage->Command()->isEnabled());
         Edit(filePage, pfOutputFile)->clear();
-        QVERIFY(!form->ButtonOK->isEnabled());
+        QVERIFY(!ui.ButtonOK->isEnabled());
         // Six blanks are no password.
         Edit(filePage, pfOutputFile)->setText(QStringLiteral("/tmp/out"));
         Edit(filePage, pfPassword)->setText(QStringLiteral("      "));
-        QVERIFY(!form->ButtonOK->isEnabled());
+        QVERIFY(!ui.ButtonOK->isEnabled());
     }
 
     void theClipboardCommandFollowsThePassword() {
         ClickTab(0);
-        TButtonEdit* password = Edit(form->TabItemCrypt, pfPassword);
+        TButtonEdit* password = Edit(ui.TabItemCrypt, pfPassword);
         password->setText(QStringLiteral("abcd "));
-        QVERIFY(!form->ButtonClipboard->isEnabled());
-        QCOMPARE(form->LabelStatus->text(),
+        QVERIFY(!ui.ButtonClipboard->isEnabled());
+        QCOMPARE(ui.LabelStatus->text(),
                  QStringLiteral("Das Kennwort muss mindestens 6 Zeichen haben."));
         password->setText(QStringLiteral(" abc def "));
-        QVERIFY(form->ButtonClipboard->isEnabled());
-        QVERIFY(form->LabelStatus->text().isEmpty());
-        form->ButtonClipboard->click();
+        QVERIFY(ui.ButtonClipboard->isEnabled());
+        QVERIFY(ui.LabelStatus->text().isEmpty());
+        ui.ButtonClipboard->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" abc def "));
     }
 
     void theDecryptPasswordCheckShowsNoStatusText() {
-        form->LabelStatus->setText(QStringLiteral("vorher"));
-        Edit(form->TabItemDecrypt, pfPassword)->setText(QStringLiteral("abcde"));
-        QVERIFY(!form->TabItemDecrypt->Indicators(pfPassword)->IsOk());
-        QCOMPARE(form->LabelStatus->text(), QStringLiteral("vorher"));
+        ui.LabelStatus->setText(QStringLiteral("vorher"));
+        Edit(ui.TabItemDecrypt, pfPassword)->setText(QStringLiteral("abcde"));
+        QVERIFY(!ui.TabItemDecrypt->Indicators(pfPassword)->IsOk());
+        QCOMPARE(ui.LabelStatus->text(), QStringLiteral("vorher"));
     }
 
     void theRevealButtonShowsThePasswordOnlyWhileHeld() {
-        TButtonEdit* password = Edit(form->TabItemDecrypt, pfPassword);
+        TButtonEdit* password = Edit(ui.TabItemDecrypt, pfPassword);
         password->setText(QStringLiteral("geheim1"));
         QTest::mousePress(password->Button(), Qt::LeftButton);
         QCOMPARE(password->echoMode(), QLineEdit::Normal);
         QTest::mouseRelease(password->Button(), Qt::LeftButton);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
         QVERIFY(password->Button()->focusPolicy() == Qt::NoFocus);
-        QCOMPARE(QApplication::focusWidget(), Edit(form->TabItemDecrypt, pfInputFile));
+        QCOMPARE(QApplication::focusWidget(), Edit(ui.TabItemDecrypt, pfInputFile));
     }
 
     // From the keyboard: F8 (also with Alt) reveals while held; the held key's
@@ -455,7 +456,7 @@ private slots:
     void theRevealKeyShowsThePasswordOnlyWhileHeld() {
         QFETCH(int, modifiers);
         const auto held = static_cast<Qt::KeyboardModifiers>(modifiers);
-        TButtonEdit* password = Edit(form->TabItemDecrypt, pfPassword);
+        TButtonEdit* password = Edit(ui.TabItemDecrypt, pfPassword);
         password->setText(QStringLiteral("geheim1"));
         password->setFocus(Qt::TabFocusReason);
         QTest::keyPress(password, Qt::Key_F8, held);
@@ -468,20 +469,36 @@ private slots:
         QCOMPARE(password->echoMode(), QLineEdit::Password);
 
         QTest::keyPress(password, Qt::Key_F8, held);
-        Edit(form->TabItemDecrypt, pfOutputFile)->setFocus(Qt::TabFocusReason);
+        Edit(ui.TabItemDecrypt, pfOutputFile)->setFocus(Qt::TabFocusReason);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
     }
 
+    // Leaving the input field proposes an output name, unless the user is
+    // about to close: the pointer rests on "Schliessen". Once the pointer or
+    // the focus has left that button, leaving the field proposes again.
     void closingFollowsPointerAndFocusOnSchliessen() {
-        QVERIFY(!form->FClosing);
-        Hover(form->ButtonCancel, true);
-        QVERIFY(form->FClosing);
-        Hover(form->ButtonCancel, false);
-        QVERIFY(!form->FClosing);
-        form->ButtonCancel->setFocus(Qt::TabFocusReason);
-        QVERIFY(form->FClosing);
-        form->ButtonNeu->setFocus(Qt::TabFocusReason);
-        QVERIFY(!form->FClosing);
+        ClickTab(0);
+        TFilePage* page = ui.TabItemCrypt;
+        page->SetFieldCheck(pfInputFile, AcceptNonEmpty);
+        TButtonEdit* input = Edit(page, pfInputFile);
+        TButtonEdit* output = Edit(page, pfOutputFile);
+        const auto leaveInput = [&] {
+            output->clear();
+            input->setFocus(Qt::TabFocusReason);
+            Edit(page, pfPassword)->setFocus(Qt::TabFocusReason);
+            return output->text();
+        };
+        input->setText(QStringLiteral("/tmp/Bericht.pdf"));
+        const QString proposed = QStringLiteral("/tmp/Bericht-Crypted.pdf");
+        QCOMPARE(leaveInput(), proposed);
+        Hover(ui.ButtonCancel, true);
+        QCOMPARE(leaveInput(), QString());
+        Hover(ui.ButtonCancel, false);
+        QCOMPARE(leaveInput(), proposed);
+        ui.ButtonCancel->setFocus(Qt::TabFocusReason);
+        ui.ButtonNeu->setFocus(Qt::TabFocusReason);
+        input->setText(QStringLiteral("/tmp/Bericht.pdf"));
+        QCOMPARE(leaveInput(), proposed);
     }
 
     // What a screen reader says of each control.
@@ -553,7 +570,7 @@ private slots:
         auto* labelStatus = form->findChild<QLabel*>(QStringLiteral("LabelStatus"));
         auto* error = form->findChild<QLabel*>(QStringLiteral("ImageDecryptInputFileError"));
         auto* ok = form->findChild<QLabel*>(QStringLiteral("ImageDecryptInputFileOK"));
-        TButtonEdit* input = Edit(form->TabItemDecrypt, pfInputFile);
+        TButtonEdit* input = Edit(ui.TabItemDecrypt, pfInputFile);
         QTest::keyClicks(input, QStringLiteral("/gibt/x"));
         const QString status = QStringLiteral("Datei \"/gibt/x\" existiert nicht!");
         QCOMPARE(labelStatus->text(), status);
@@ -565,16 +582,16 @@ private slots:
 
         // The same text again is no news; an empty one is none either.
         TAccessibilityEvents::Clear();
-        form->TabItemDecrypt->RunCheck(pfInputFile);
+        ui.TabItemDecrypt->RunCheck(pfInputFile);
         input->clear();
         QCOMPARE(TAccessibilityEvents::Count(labelStatus, QAccessible::Alert), 0);
-        QVERIFY(!ok->isVisibleTo(form->TabItemDecrypt));
+        QVERIFY(!ok->isVisibleTo(ui.TabItemDecrypt));
         QVERIFY(TAccessibilityEvents::Count(error, QAccessible::NameChanged) >= 1);
 
         // The clipboard's notice is announced too.
         ClickTab(0);
         TAccessibilityEvents::Clear();
-        form->ButtonClipboard->click();
+        ui.ButtonClipboard->click();
         QCOMPARE(TAccessibilityEvents::Count(
                      form->findChild<QLabel*>(QStringLiteral("LabelNotice")), QAccessible::Alert),
                  1);
@@ -583,32 +600,30 @@ private slots:
     void anErrorInAHandlerIsShownAndTheProgramGoesOn() {
         QString title;
         QString text;
-        QTimer::singleShot(0, this, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                title = box->windowTitle();
-                text = box->text();
-                box->accept();
-            }
+        AnswerNextModal<QMessageBox>([&](QMessageBox* box) {
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
         });
-        form->TabItemDecrypt->SetFieldCheck(pfInputFile, [](const QString& text) -> TFieldCheck {
+        ui.TabItemDecrypt->SetFieldCheck(pfInputFile, [](const QString& text) -> TFieldCheck {
             if (text == QStringLiteral("kaputt")) {
                 throw std::runtime_error("TSimpleCodec.Init - No password.");
             }
             return {false, std::nullopt};
         });
-        Edit(form->TabItemDecrypt, pfInputFile)->setText(QStringLiteral("kaputt"));
+        Edit(ui.TabItemDecrypt, pfInputFile)->setText(QStringLiteral("kaputt"));
         QCOMPARE(title, QStringLiteral("Fehler"));
         // An error not worded for the user shows as an internal one.
         QCOMPARE(text, QStringLiteral("Interner Fehler: TSimpleCodec.Init - No password."));
-        QCOMPARE(Edit(form->TabItemDecrypt, pfInputFile)->text(), QStringLiteral("kaputt"));
+        QCOMPARE(Edit(ui.TabItemDecrypt, pfInputFile)->text(), QStringLiteral("kaputt"));
         QVERIFY(form->isVisible());
     }
 
     void noTextIsClipped() {
         for (int page : {0, 1}) {
             ClickTab(page);
-            form->LabelHint->setText(QStringLiteral("Verschlüsselte Datei unter einem neuen Namen "
-                                                    "speichern."));
+            ui.LabelHint->setText(QStringLiteral("Verschlüsselte Datei unter einem neuen Namen "
+                                                 "speichern."));
             QTest::qWait(0); // the status bar lays its labels out
             const auto widgets = form->findChildren<QWidget*>();
             for (QWidget* widget : widgets) {
@@ -638,7 +653,7 @@ private slots:
                              qPrintable(name));
                 }
             }
-            QTabBar* bar = form->TabControlMain->tabBar();
+            QTabBar* bar = ui.TabControlMain->tabBar();
             for (int tab = 0; tab < bar->count(); ++tab) {
                 QVERIFY(bar->tabRect(tab).width() >=
                         bar->fontMetrics().horizontalAdvance(bar->tabText(tab)));

@@ -1,3 +1,4 @@
+#include "WindowTestSupport.h"
 #include "gui/QtMessageDialogs.h"
 #include "operations/FileOperations.h"
 
@@ -31,9 +32,7 @@ private:
     // worded Press (or the default button with Return when Press is empty).
     static Seen Observe(const std::function<void()>& call, const QString& press) {
         Seen seen;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box != nullptr);
+        AnswerNextModal<QMessageBox>([&](QMessageBox* box) {
             seen.Title = box->windowTitle();
             seen.Text = box->text();
             seen.Format = box->textFormat();

@@ -1,3 +1,4 @@
+#include "WindowTestSupport.h"
 #include "gui/ImageButton.h"
 #include "gui/PasswdGenFrm.h"
 #include "gui/Theme.h"
@@ -42,27 +43,29 @@ private slots:
 
     void opensWithTheIncomingPasswordRated() {
         auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        const TGeneratorParts ui(dialog.get());
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Neues Kennwort generieren"));
-        QCOMPARE(dialog->LabelTitl->text(), QStringLiteral("Kennwort generieren"));
-        QCOMPARE(dialog->EditKennwort->text(), QStringLiteral("AB12CD"));
-        QCOMPARE(dialog->ProgressBarSecure->value(), 33);
-        QCOMPARE(dialog->LabelSecure->text(), QStringLiteral("Mittelmäßig"));
-        QVERIFY(!dialog->ButtonOK->isEnabled());
-        QVERIFY(dialog->LabelStatus->text().isEmpty());
-        QCOMPARE(QApplication::focusWidget(), dialog->EditKennwort);
-        QCOMPARE(dialog->SpinBoxLength->value(), 6);
-        QVERIFY(dialog->CheckBoxNumbr->isChecked() && dialog->CheckBoxUpper->isChecked());
-        QVERIFY(!dialog->CheckBoxLower->isChecked() && !dialog->CheckBoxSpeci->isChecked());
-        QVERIFY(!dialog->ButtonNeu->Image()->pixmap().isNull());
-        QVERIFY(!dialog->ButtonOK->Image()->pixmap().isNull());
-        QVERIFY(!dialog->ButtonCancel->Image()->pixmap().isNull());
+        QCOMPARE(ui.LabelTitl->text(), QStringLiteral("Kennwort generieren"));
+        QCOMPARE(ui.EditKennwort->text(), QStringLiteral("AB12CD"));
+        QCOMPARE(ui.ProgressBarSecure->value(), 33);
+        QCOMPARE(ui.LabelSecure->text(), QStringLiteral("Mittelmäßig"));
+        QVERIFY(!ui.ButtonOK->isEnabled());
+        QVERIFY(ui.LabelStatus->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), ui.EditKennwort);
+        QCOMPARE(ui.SpinBoxLength->value(), 6);
+        QVERIFY(ui.CheckBoxNumbr->isChecked() && ui.CheckBoxUpper->isChecked());
+        QVERIFY(!ui.CheckBoxLower->isChecked() && !ui.CheckBoxSpeci->isChecked());
+        QVERIFY(!ui.ButtonNeu->Image()->pixmap().isNull());
+        QVERIFY(!ui.ButtonOK->Image()->pixmap().isNull());
+        QVERIFY(!ui.ButtonCancel->Image()->pixmap().isNull());
     }
 
     void anEmptyIncomingPasswordLeavesTheRatingAlone() {
         auto dialog = OpenDialog(QString());
-        QCOMPARE(dialog->ProgressBarSecure->value(), 0);
-        QCOMPARE(dialog->LabelSecure->text(), QStringLiteral("Sehr unsicher"));
+        const TGeneratorParts ui(dialog.get());
+        QCOMPARE(ui.ProgressBarSecure->value(), 0);
+        QCOMPARE(ui.LabelSecure->text(), QStringLiteral("Sehr unsicher"));
     }
 
     void acceptsOnlyAPasswordThatDiffersOnceTrimmed_data() {
@@ -96,26 +99,28 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, enabled);
         auto dialog = OpenDialog(incoming);
-        dialog->EditKennwort->setText(typed);
-        QCOMPARE(dialog->OKCmd->isEnabled(), enabled);
-        QCOMPARE(dialog->ButtonOK->isEnabled(), enabled);
-        dialog->ButtonOK->click();
+        const TGeneratorParts ui(dialog.get());
+        ui.EditKennwort->setText(typed);
+        QCOMPARE(ui.OKCmd->isEnabled(), enabled);
+        QCOMPARE(ui.ButtonOK->isEnabled(), enabled);
+        ui.ButtonOK->click();
         if (enabled) {
             QCOMPARE(dialog->result(), TPasswdGenFrm::ResultAccepted);
-            QCOMPARE(dialog->FKennwort, typed);
-            QCOMPARE(dialog->FSecure, Score(typed));
+            QCOMPARE(dialog->Kennwort(), typed);
+            QCOMPARE(dialog->Secure(), Score(typed));
         } else {
             QVERIFY(dialog->isVisible());
-            QCOMPARE(dialog->FKennwort, incoming);
+            QCOMPARE(dialog->Kennwort(), incoming);
         }
     }
 
     void generatesFromTheChosenClasses() {
         auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        const TGeneratorParts ui(dialog.get());
         std::set<QString> seen;
         for (int run = 0; run < 20; ++run) {
-            dialog->ButtonNeu->click();
-            const QString password = dialog->EditKennwort->text();
+            ui.ButtonNeu->click();
+            const QString password = ui.EditKennwort->text();
             QCOMPARE(password.size(), 6);
             bool digit = false;
             bool upper = false;
@@ -128,32 +133,33 @@ private slots:
             }
             QVERIFY(digit && upper);
             QCOMPARE(characters.size(), 6U);
-            QCOMPARE(dialog->ProgressBarSecure->value(), Score(password));
-            QCOMPARE(dialog->LabelSecure->text(),
+            QCOMPARE(ui.ProgressBarSecure->value(), Score(password));
+            QCOMPARE(ui.LabelSecure->text(),
                      QString::fromStdU16String(GetSecurityText(Score(password))));
             seen.insert(password);
         }
         QVERIFY(seen.size() > 15);
 
-        dialog->SpinBoxLength->setValue(32);
-        dialog->CheckBoxSpeci->setChecked(true);
-        dialog->CheckBoxLower->setChecked(true);
-        dialog->ButtonNeu->click();
-        QCOMPARE(dialog->EditKennwort->text().size(), 32);
-        QCOMPARE(dialog->LabelSecure->text(), QStringLiteral("Sehr sicher"));
+        ui.SpinBoxLength->setValue(32);
+        ui.CheckBoxSpeci->setChecked(true);
+        ui.CheckBoxLower->setChecked(true);
+        ui.ButtonNeu->click();
+        QCOMPARE(ui.EditKennwort->text().size(), 32);
+        QCOMPARE(ui.LabelSecure->text(), QStringLiteral("Sehr sicher"));
     }
 
     void generatingWithNoClassEmptiesTheField() {
         auto dialog = OpenDialog(QStringLiteral("AB12CD"));
-        for (QCheckBox* box : {dialog->CheckBoxNumbr, dialog->CheckBoxUpper, dialog->CheckBoxLower,
-                               dialog->CheckBoxSpeci}) {
+        const TGeneratorParts ui(dialog.get());
+        for (QCheckBox* box :
+             {ui.CheckBoxNumbr, ui.CheckBoxUpper, ui.CheckBoxLower, ui.CheckBoxSpeci}) {
             box->setChecked(false);
         }
-        dialog->ButtonNeu->click();
-        QVERIFY(dialog->EditKennwort->text().isEmpty());
-        QCOMPARE(dialog->ProgressBarSecure->value(), 0);
-        QVERIFY(dialog->LabelSecure->text().isEmpty());
-        QVERIFY(dialog->OKCmd->isEnabled());
+        ui.ButtonNeu->click();
+        QVERIFY(ui.EditKennwort->text().isEmpty());
+        QCOMPARE(ui.ProgressBarSecure->value(), 0);
+        QVERIFY(ui.LabelSecure->text().isEmpty());
+        QVERIFY(ui.OKCmd->isEnabled());
     }
 
     void cancelGivesResultTwoAndNothing_data() {
@@ -165,16 +171,17 @@ private slots:
     void cancelGivesResultTwoAndNothing() {
         QFETCH(bool, escape);
         auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        const TGeneratorParts ui(dialog.get());
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-        dialog->EditKennwort->setText(QStringLiteral("anders99"));
+        ui.EditKennwort->setText(QStringLiteral("anders99"));
         if (escape) {
-            QTest::keyClick(dialog->EditKennwort, Qt::Key_Escape);
+            QTest::keyClick(ui.EditKennwort, Qt::Key_Escape);
         } else {
-            dialog->ButtonCancel->click();
+            ui.ButtonCancel->click();
         }
         QCOMPARE(dialog->result(), TPasswdGenFrm::ResultCancelled);
-        QVERIFY(dialog->FKennwort.isEmpty());
-        QCOMPARE(dialog->FSecure, 0);
+        QVERIFY(dialog->Kennwort().isEmpty());
+        QCOMPARE(dialog->Secure(), 0);
         QVERIFY(!dialog->isVisible());
     }
 
@@ -191,16 +198,15 @@ private slots:
         QFETCH(int, ending);
         QFETCH(bool, accepted);
         QFETCH(QString, password);
-        QTimer::singleShot(0, this, [ending] {
-            auto* dialog = qobject_cast<TPasswdGenFrm*>(QApplication::activeModalWidget());
-            QVERIFY(dialog != nullptr);
-            dialog->EditKennwort->setText(QStringLiteral("neu12345 "));
+        AnswerNextModal<TPasswdGenFrm>([ending](TPasswdGenFrm* dialog) {
+            const TGeneratorParts ui(dialog);
+            ui.EditKennwort->setText(QStringLiteral("neu12345 "));
             if (ending == 0) {
                 dialog->close();
             } else if (ending == 1) {
-                dialog->ButtonOK->click();
+                ui.ButtonOK->click();
             } else {
-                dialog->ButtonCancel->click();
+                ui.ButtonCancel->click();
             }
         });
         QString inOut = QStringLiteral("AB12CD");
@@ -212,26 +218,28 @@ private slots:
 
     void closingThroughTheTitleBarKeepsTheIncomingPassword() {
         auto dialog = OpenDialog(QStringLiteral("AB12CD"));
-        dialog->EditKennwort->setText(QStringLiteral("anders99"));
+        const TGeneratorParts ui(dialog.get());
+        ui.EditKennwort->setText(QStringLiteral("anders99"));
         dialog->close();
         QCOMPARE(dialog->result(), 0);
-        QCOMPARE(dialog->FKennwort, QStringLiteral("AB12CD"));
-        QCOMPARE(dialog->FSecure, 0);
+        QCOMPARE(dialog->Kennwort(), QStringLiteral("AB12CD"));
+        QCOMPARE(dialog->Secure(), 0);
     }
 
     void enterMovesOnAndRatesTheTypedPassword() {
         auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        const TGeneratorParts ui(dialog.get());
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-        dialog->EditKennwort->selectAll();
-        QTest::keyClicks(dialog->EditKennwort, QStringLiteral("abc123"));
+        ui.EditKennwort->selectAll();
+        QTest::keyClicks(ui.EditKennwort, QStringLiteral("abc123"));
         // Typing alone does not rate; committing does.
-        QCOMPARE(dialog->ProgressBarSecure->value(), 33);
-        QTest::keyClick(dialog->EditKennwort, Qt::Key_Return);
-        QCOMPARE(dialog->ProgressBarSecure->value(), Score(QStringLiteral("abc123")));
-        QCOMPARE(QApplication::focusWidget(), dialog->SpinBoxLength);
+        QCOMPARE(ui.ProgressBarSecure->value(), 33);
+        QTest::keyClick(ui.EditKennwort, Qt::Key_Return);
+        QCOMPARE(ui.ProgressBarSecure->value(), Score(QStringLiteral("abc123")));
+        QCOMPARE(QApplication::focusWidget(), ui.SpinBoxLength);
         QVERIFY(dialog->isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), dialog->CheckBoxNumbr);
+        QCOMPARE(QApplication::focusWidget(), ui.CheckBoxNumbr);
     }
 
     void everyControlHasANameForScreenReaders_data() {
@@ -272,6 +280,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, description);
         auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        const TGeneratorParts ui(dialog.get());
         auto* widget = dialog->findChild<QWidget*>(control);
         QVERIFY(widget != nullptr);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -282,9 +291,10 @@ private slots:
 
     void noTextIsClipped() {
         auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        const TGeneratorParts ui(dialog.get());
         for (const QString& word : {QStringLiteral("Sehr unsicher"), QStringLiteral("Mittelmäßig"),
                                     QStringLiteral("Sehr sicher")}) {
-            dialog->LabelSecure->setText(word);
+            ui.LabelSecure->setText(word);
             const auto widgets = dialog->findChildren<QWidget*>();
             for (QWidget* widget : widgets) {
                 if (!widget->isVisible() ||

@@ -1,3 +1,4 @@
+#include "WindowTestSupport.h"
 #include "gui/ButtonEdit.h"
 #include "gui/FilePage.h"
 #include "gui/ImageButton.h"
@@ -26,26 +27,6 @@
 #include <vector>
 
 namespace {
-
-// Answers the operations' questions and records every message.
-class TRecordingDialogs : public IMessageDialogs {
-public:
-    QStringList Errors;
-    QStringList Questions;
-    QStringList Notices;
-    bool Answer = false;
-
-    void ShowError(const std::u16string& text) override {
-        Errors << QString::fromStdU16String(text);
-    }
-    bool Confirm(const std::u16string& text) override {
-        Questions << QString::fromStdU16String(text);
-        return Answer;
-    }
-    void ShowInformation(const std::u16string& text) override {
-        Notices << QString::fromStdU16String(text);
-    }
-};
 
 // Holds the work at a progress report until the test lets it past: the
 // throttle that makes a run as long as the test needs, without any timing.
@@ -124,13 +105,14 @@ class ProgressTest : public QObject {
 
 private:
     std::unique_ptr<TMainFrmForm> form;
+    TMainWindowParts ui;
     std::shared_ptr<TRecordingDialogs> dialogs;
     std::unique_ptr<QTemporaryDir> dir;
     std::shared_ptr<TGate> gate;
     std::atomic<std::int64_t> reported{0};
 
     QString Path(const QString& name) const { return dir->filePath(name); }
-    TProgressDialog* Dialog() const { return form->OperationRunner->ProgressDialog(); }
+    TProgressDialog* Dialog() const { return form->OperationRunner().ProgressDialog(); }
     QStringList FolderEntries() const {
         return QDir(dir->path())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -140,8 +122,8 @@ private:
     // serves both.
     TFilePage* Prepare(int pageIndex, const QString& source, const QString& target,
                        qsizetype size) {
-        TFilePage* page = pageIndex == 0 ? form->TabItemCrypt : form->TabItemDecrypt;
-        form->TabControlMain->setCurrentWidget(page);
+        TFilePage* page = pageIndex == 0 ? ui.TabItemCrypt : ui.TabItemDecrypt;
+        ui.TabControlMain->setCurrentWidget(page);
         WriteFile(source, SampleBytes(size));
         page->Edit(pfInputFile)->setText(source);
         page->Edit(pfPassword)->setText(QStringLiteral("Geheimnis1"));
@@ -165,7 +147,7 @@ private:
             }
             if (next < steps.size() && guard.elapsed() > 30000) {
                 gate->Open();
-                form->OperationRunner->Cancel();
+                form->OperationRunner().Cancel();
                 timer.stop();
             }
         });
@@ -183,13 +165,12 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         form = std::make_unique<TMainFrmForm>();
+        ui = TMainWindowParts(form.get());
         dialogs = std::make_shared<TRecordingDialogs>();
         gate = std::make_shared<TGate>();
         reported = 0;
-        for (TFilePage* page : {form->TabItemCrypt, form->TabItemDecrypt}) {
-            page->SetMessageDialogs(dialogs);
-        }
-        form->OperationRunner->SetProgressHook([this, gate = gate](std::int64_t done) {
+        form->SetDialogs({dialogs, nullptr, nullptr});
+        form->OperationRunner().SetProgressHook([this, gate = gate](std::int64_t done) {
             reported = done;
             gate->Pass(done);
         });
@@ -235,10 +216,10 @@ private slots:
                                      firstPercent = Dialog()->ProgressBar->value();
                                      title = Dialog()->windowTitle();
                                      file = Dialog()->LabelFile->text();
-                                     windowDisabled = !form->TabControlMain->isEnabled() &&
-                                                      !form->ButtonOK->isEnabled() &&
-                                                      !form->ButtonNeu->isEnabled();
-                                     closingOffered = form->ButtonCancel->isEnabled();
+                                     windowDisabled = !ui.TabControlMain->isEnabled() &&
+                                                      !ui.ButtonOK->isEnabled() &&
+                                                      !ui.ButtonNeu->isEnabled();
+                                     closingOffered = ui.ButtonCancel->isEnabled();
                                      cursor = form->cursor().shape();
                                      gate->Allow(LongFileSize * 3 / 4);
                                  }},
@@ -285,12 +266,12 @@ private slots:
         QCOMPARE(FolderEntries(), before);
         QVERIFY(!Dialog()->isVisible());
         // The window is back as it was, the page keeps its fields.
-        QVERIFY(form->TabControlMain->isEnabled());
-        QVERIFY(form->ButtonOK->isEnabled());
+        QVERIFY(ui.TabControlMain->isEnabled());
+        QVERIFY(ui.ButtonOK->isEnabled());
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(filePage->Edit(pfInputFile)->text(), source);
         QCOMPARE(filePage->Edit(pfOutputFile)->text(), target);
-        QVERIFY(!form->OperationRunner->IsBusy());
+        QVERIFY(!form->OperationRunner().IsBusy());
     }
 
     void closingDuringTheWorkAsks_data() {
@@ -322,7 +303,7 @@ private slots:
                              [&] { return overDialog ? Dialog()->isVisible() : reported > 0; },
                              [&] {
                                  if (how.startsWith(QStringLiteral("Schliessen"))) {
-                                     form->ButtonCancel->click();
+                                     ui.ButtonCancel->click();
                                  } else if (how == QStringLiteral("dialog")) {
                                      Dialog()->close();
                                  } else {
@@ -355,7 +336,7 @@ private slots:
         QCOMPARE(dialogs->Notices.size(), 1);
         QCOMPARE(QFileInfo(target).size(), 1008);
         QCOMPARE(counter.Shown, 0);
-        QVERIFY(form->TabControlMain->isEnabled());
+        QVERIFY(ui.TabControlMain->isEnabled());
     }
 };
 

@@ -1,0 +1,178 @@
+#pragma once
+
+// What the window tests share: the windows' parts found by their object names,
+// the answer to the next modal dialog, and fakes for the dialogs the pages open.
+
+#include "gui/FileChooser.h"
+#include "gui/FilePage.h"
+#include "gui/ImageButton.h"
+#include "gui/PasswordDialog.h"
+#include "operations/IMessageDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+// The child of Root named Name; a missing one ends the test run at once, since
+// every test after it would only fail for the same reason.
+template <typename T> T* Part(const QObject* root, const char* name) {
+    T* part = root->findChild<T*>(QLatin1String(name));
+    if (part == nullptr) {
+        qFatal("no %s named %s", T::staticMetaObject.className(), name);
+    }
+    return part;
+}
+
+// The main window's parts that the tests look at and drive.
+struct TMainWindowParts {
+    explicit TMainWindowParts(const QWidget* form = nullptr) {
+        if (form == nullptr) {
+            return;
+        }
+        TabControlMain = Part<QTabWidget>(form, "TabControlMain");
+        TabItemCrypt = Part<TFilePage>(form, "TabItemCrypt");
+        TabItemDecrypt = Part<TFilePage>(form, "TabItemDecrypt");
+        ButtonNeu = Part<TImageButton>(form, "ButtonNeu");
+        ButtonClipboard = Part<TImageButton>(form, "ButtonClipboard");
+        ButtonOK = Part<TImageButton>(form, "ButtonOK");
+        ButtonCancel = Part<TImageButton>(form, "ButtonCancel");
+        LabelHint = Part<QLabel>(form, "LabelHint");
+        LabelStatus = Part<QLabel>(form, "LabelStatus");
+        LabelNotice = Part<QLabel>(form, "LabelNotice");
+    }
+
+    QTabWidget* TabControlMain = nullptr;
+    TFilePage* TabItemCrypt = nullptr;
+    TFilePage* TabItemDecrypt = nullptr;
+    TImageButton* ButtonNeu = nullptr;
+    TImageButton* ButtonClipboard = nullptr;
+    TImageButton* ButtonOK = nullptr;
+    TImageButton* ButtonCancel = nullptr;
+    QLabel* LabelHint = nullptr;
+    QLabel* LabelStatus = nullptr;
+    QLabel* LabelNotice = nullptr;
+};
+
+// The password generator dialog's parts.
+struct TGeneratorParts {
+    explicit TGeneratorParts(const QWidget* dialog)
+        : EditKennwort(Part<QLineEdit>(dialog, "EditKennwort")),
+          SpinBoxLength(Part<QSpinBox>(dialog, "SpinBoxLength")),
+          CheckBoxNumbr(Part<QCheckBox>(dialog, "CheckBoxNumbr")),
+          CheckBoxUpper(Part<QCheckBox>(dialog, "CheckBoxUpper")),
+          CheckBoxLower(Part<QCheckBox>(dialog, "CheckBoxLower")),
+          CheckBoxSpeci(Part<QCheckBox>(dialog, "CheckBoxSpeci")),
+          ProgressBarSecure(Part<QProgressBar>(dialog, "ProgressBarSecure")),
+          LabelSecure(Part<QLabel>(dialog, "LabelSecure")),
+          LabelTitl(Part<QLabel>(dialog, "LabelTitl")),
+          LabelStatus(Part<QLabel>(dialog, "LabelStatus")),
+          ButtonNeu(Part<TImageButton>(dialog, "ButtonNeu")),
+          ButtonOK(Part<TImageButton>(dialog, "ButtonOK")),
+          ButtonCancel(Part<TImageButton>(dialog, "ButtonCancel")),
+          OKCmd(Part<QAction>(dialog, "OKCmd")) {}
+
+    QLineEdit* EditKennwort;
+    QSpinBox* SpinBoxLength;
+    QCheckBox* CheckBoxNumbr;
+    QCheckBox* CheckBoxUpper;
+    QCheckBox* CheckBoxLower;
+    QCheckBox* CheckBoxSpeci;
+    QProgressBar* ProgressBarSecure;
+    QLabel* LabelSecure;
+    QLabel* LabelTitl;
+    QLabel* LabelStatus;
+    TImageButton* ButtonNeu;
+    TImageButton* ButtonOK;
+    TImageButton* ButtonCancel;
+    QAction* OKCmd;
+};
+
+// Answers the next modal dialog of type T: once it is the active modal
+// widget, Answer runs with it, from the event loop its exec() runs. Call it
+// before the action that opens the dialog. A dialog that never comes fails
+// the test after ten seconds.
+template <typename T> void AnswerNextModal(std::function<void(T*)> answer) {
+    auto* poll = new QTimer;
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, answer = std::move(answer)] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dialog == nullptr && waited->elapsed() < 10000) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        if (dialog == nullptr) {
+            QTest::qFail("no modal dialog opened", __FILE__, __LINE__);
+            return;
+        }
+        answer(dialog);
+    });
+    poll->start(5);
+}
+
+// Answers the operations' questions and records every message.
+class TRecordingDialogs : public IMessageDialogs {
+public:
+    QStringList Errors;
+    QStringList Questions;
+    QStringList Notices;
+    bool Answer = false;
+
+    void ShowError(const std::u16string& text) override {
+        Errors << QString::fromStdU16String(text);
+    }
+    bool Confirm(const std::u16string& text) override {
+        Questions << QString::fromStdU16String(text);
+        return Answer;
+    }
+    void ShowInformation(const std::u16string& text) override {
+        Notices << QString::fromStdU16String(text);
+    }
+};
+
+// Chooses the files the test names; nothing means the user cancelled.
+class TScriptedChooser : public IFileChooser {
+public:
+    std::optional<QString> Existing;
+    std::optional<QString> Target;
+    int ExistingCalls = 0;
+    int TargetCalls = 0;
+
+    std::optional<QString> ChooseExistingFile(QWidget* /*owner*/) override {
+        ++ExistingCalls;
+        return Existing;
+    }
+    std::optional<QString> ChooseTargetFile(QWidget* /*owner*/) override {
+        ++TargetCalls;
+        return Target;
+    }
+};
+
+// Answers the generator dialog as the test says and records how it was asked.
+class TScriptedPasswordDialog : public IPasswordDialog {
+public:
+    bool Accept = false;
+    QString Returned;
+    QStringList Asked; // caption, title and incoming password of each call
+
+    bool GetPassword(const QString& caption, const QString& title, QString& password) override {
+        Asked << caption << title << password;
+        password = Returned;
+        return Accept;
+    }
+};
