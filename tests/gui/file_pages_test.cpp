@@ -456,7 +456,7 @@ private slots:
             QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("Ziel.pdf")));
         }
         dialogs->Answer = true;
-        TFilePage* crypt = form->TabItemCrypt;
+        TFilePage* crypt = ui.TabItemCrypt;
         crypt->Edit(pfInputFile)->setText(plain);
         crypt->Edit(pfOutputFile)->setText(target);
         crypt->Command()->trigger();
@@ -495,7 +495,7 @@ private slots:
         limited.rlim_cur = 65536;
         auto* const previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         ::setrlimit(RLIMIT_FSIZE, &limited);
-        TFilePage* crypt = form->TabItemCrypt;
+        TFilePage* crypt = ui.TabItemCrypt;
         crypt->Edit(pfInputFile)->setText(plain);
         crypt->Edit(pfOutputFile)->setText(target);
         crypt->Command()->trigger();
