@@ -8,6 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-private-dev qt6-translations-l10n libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     nettle-dev libgcrypt20-dev
+    libmagic-dev libmagic-mgc
     xvfb xdotool x11-apps x11-utils netpbm
     qt6-svg-dev scdoc man-db desktop-file-utils appstream dpkg-dev lintian
 )

@@ -39,6 +39,11 @@ std::string OutputExistsMessage(const std::string& outputName) {
     return "Datei " + outputName + " ist bereits vorhanden (--force ersetzt sie)";
 }
 
+std::string ImplausibleContentMessage(const std::string& extension) {
+    return "der entschlüsselte Inhalt passt nicht zu " + extension +
+           " – Kennwort falsch? Mit --no-check wird trotzdem entschlüsselt.";
+}
+
 std::string LossyPasswordMessage() {
     return "das Passwort enthält Zeichen, die in der Codepage " + TEncoding::ANSI().DisplayName() +
            " nicht darstellbar sind; sie würden wie „?“ behandelt "
@@ -64,6 +69,15 @@ bool CliDialogs::Confirm(const std::u16string& /*text*/) {
         return true;
     }
     ReportError(OutputExistsMessage(FOutputName));
+    FReported = true;
+    return false;
+}
+
+bool CliDialogs::ConfirmImplausibleContent(const std::u16string& extension) {
+    if (FNoCheck) {
+        return true;
+    }
+    ReportError(ImplausibleContentMessage(ToUtf8(extension)));
     FReported = true;
     return false;
 }

@@ -17,6 +17,10 @@ public:
     // Answered by --allow-lossy-password; refused with a line otherwise.
     bool ConfirmLossyPassword(const std::u16string& text) override;
     void ShowInformation(const std::u16string& text) override;
+    // Refuses content that does not fit its extension with one line, unless
+    // --no-check asked to decrypt anyway.
+    bool ConfirmImplausibleContent(const std::u16string& extension) override;
+    void SetNoCheck(bool noCheck) { FNoCheck = noCheck; }
 
     // True once a line has been written to standard error.
     bool HasReported() const { return FReported; }
@@ -27,6 +31,7 @@ private:
     bool FForce;
     std::string FOutputName;
     bool FReported = false;
+    bool FNoCheck = false;
     bool FAllowLossyPassword = false;
 };
 
@@ -44,3 +49,7 @@ std::string LossyPasswordMessage();
 // Text with every control character shown escaped: "\n", "\r", "\t", "\x1b"
 // for C0 controls and DEL, "\u009b" for C1 controls; all else as it is.
 std::string EscapeControls(const std::string& text);
+
+// The line that refuses decrypted content that does not fit the type named by
+// extension (".pdf").
+std::string ImplausibleContentMessage(const std::string& extension);

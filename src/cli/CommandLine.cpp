@@ -1,5 +1,8 @@
 #include "cli/CommandLine.h"
 
+#include "operations/Plausibility.h"
+#include "platform/TextEncoding.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -67,6 +70,15 @@ void NoValueExpected(const TOption& option) {
     }
 }
 
+// "pdf" or ".pdf", for a type the content check knows; returned with its dot.
+std::string ParseType(const std::string& text) {
+    const std::string type = text.starts_with('.') ? text : "." + text;
+    if (!IsCheckedExtension(FromUtf8(type))) {
+        throw UsageError("--type: unbekannter Typ \"" + text + "\"");
+    }
+    return type;
+}
+
 TCryptOptions ParseCrypt(TArgumentCursor& cursor) {
     TCryptOptions options;
     std::vector<std::string> files;
@@ -101,6 +113,11 @@ TCryptOptions ParseCrypt(TArgumentCursor& cursor) {
                 throw UsageError("--progress und --no-progress schließen einander aus");
             }
             options.Progress = wanted;
+        } else if (option.Name == "--no-check") {
+            NoValueExpected(option);
+            options.NoCheck = true;
+        } else if (option.Name == "--type") {
+            options.Type = ParseType(cursor.ValueOf(option));
         } else {
             UnknownOption(option.Name);
         }
@@ -162,6 +179,17 @@ TGenPassOptions ParseGenPass(TArgumentCursor& cursor) {
     return options;
 }
 
+// The content check belongs to decryption, and --type to standard output,
+// whose name tells no type.
+void CheckDecryptOnlyOptions(TCliCommand command, const TCryptOptions& options) {
+    if (command != TCliCommand::ccDecrypt && (options.NoCheck || options.Type)) {
+        throw UsageError("--no-check und --type gelten nur für decrypt");
+    }
+    if (options.Type && options.Output != "-") {
+        throw UsageError("--type gilt nur, wenn AUSGABE - (die Standardausgabe) ist");
+    }
+}
+
 } // namespace
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -192,6 +220,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (command == "encrypt" || command == "decrypt") {
         result.Command = command == "encrypt" ? TCliCommand::ccEncrypt : TCliCommand::ccDecrypt;
         result.Crypt = ParseCrypt(cursor);
+        CheckDecryptOnlyOptions(result.Command, result.Crypt);
     } else if (command == "genpass") {
         result.Command = TCliCommand::ccGenPass;
         result.GenPass = ParseGenPass(cursor);

@@ -15,6 +15,8 @@ struct TCryptOptions {
     bool AllowLossyPassword = false;
     // Unset: show progress when standard error is a terminal.
     std::optional<bool> Progress;
+    bool NoCheck = false;            // decrypt: no check of the decrypted content
+    std::optional<std::string> Type; // decrypt: the expected type (".pdf") for standard output
     std::string Input;
     std::string Output;
 };

@@ -7,6 +7,7 @@
 #include "cli/StandardOutput.h"
 #include "operations/AtomicReplacement.h"
 #include "operations/CodecSession.h"
+#include "operations/DecryptedContentCheck.h"
 #include "operations/FileChecks.h"
 #include "operations/FileErrors.h"
 #include "operations/FileOperations.h"
@@ -123,6 +124,7 @@ int RunFiles(bool encrypt, const TCryptOptions& options, const std::u16string& p
     std::int64_t total = inputStatus.Exists() ? inputStatus.Size : -1;
     ProgressMeter meter(showProgress, total);
     CliDialogs dialogs(options.Force, options.Output);
+    dialogs.SetNoCheck(options.NoCheck);
     dialogs.AllowLossyPassword(options.AllowLossyPassword);
     auto progress = [&meter](std::int64_t done) { meter.Update(done); };
     bool done = encrypt ? EncryptFile(input, output, password, dialogs, progress)
@@ -150,9 +152,47 @@ private:
     int FDescriptor;
 };
 
+// The type the decrypted content should have: the output name's extension,
+// or --type for standard output; none with --no-check.
+std::u16string ExpectedType(const TCryptOptions& options) {
+    if (options.NoCheck) {
+        return {};
+    }
+    if (options.Output == StandardStream) {
+        return options.Type ? FromUtf8(*options.Type) : std::u16string();
+    }
+    return ExtensionOf(NameAsText(options.Output));
+}
+
+// Decryption reads the head of the input first and refuses, before any output
+// exists, content that does not fit the expected type. The head then goes
+// through the codec like the rest. Returns the bytes read into head.
+std::size_t CheckDecryptedHead(int input, const std::string& inputName,
+                               const TCryptOptions& options, const std::u16string& password,
+                               TBytes& head) {
+    const std::u16string type = ExpectedType(options);
+    if (!IsCheckedExtension(type)) {
+        return 0;
+    }
+    head.resize(CheckedCipherLength);
+    const std::int64_t read = ReadFully(input, head.data(), head.size());
+    if (read < 0) {
+        throw TSystemError(TFileAction::faRead, inputName, errno);
+    }
+    const auto length = static_cast<std::size_t>(read);
+    if (JudgeDecryptedHead(type, head.data(), length, length < head.size(), password) ==
+        TContentVerdict::cvDoesNotFit) {
+        throw CliFailure(ImplausibleContentMessage(ToUtf8(type)));
+    }
+    return length;
+}
+
 void Stream(bool encrypt, int input, const std::string& inputName, TStream& out,
-            TCodecSession& session) {
+            TCodecSession& session, const TBytes& head, std::size_t headLength) {
     encrypt ? session.BeginEncrypt(out) : session.BeginDecrypt(out);
+    if (headLength > 0) {
+        session.Decrypt(head.data(), static_cast<std::int64_t>(headLength));
+    }
     TBytes piece(static_cast<std::size_t>(ReadPieceSize));
     for (;;) {
         const std::int64_t count = ReadSome(input, piece.data(), piece.size());
@@ -185,6 +225,9 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
     const std::int64_t total = status.IsRegular ? status.Size : std::int64_t{-1};
 
     try {
+        TBytes head;
+        const std::size_t headLength =
+            encrypt ? 0 : CheckDecryptedHead(input, options.Input, options, password, head);
         std::optional<AtomicReplacement> replacement;
         int output = STDOUT_FILENO;
         if (outputIsFile) {
@@ -198,7 +241,7 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
         ProgressMeter meter(showProgress, total);
         TCodecSession session(password);
         session.SetProgress([&meter](std::int64_t done) { meter.Update(done); });
-        Stream(encrypt, input, options.Input, out, session);
+        Stream(encrypt, input, options.Input, out, session, head, headLength);
         out.Flush();
         meter.Finish();
         if (replacement) {

@@ -7,6 +7,7 @@ const char* const UsageText =
   zweifisch-cli encrypt [--password-file DATEI] [--force] [--progress|--no-progress]
                         [--allow-lossy-password] EINGABE AUSGABE
   zweifisch-cli decrypt [--password-file DATEI] [--force] [--progress|--no-progress] EINGABE AUSGABE
+                        [--no-check] [--type ERW]
   zweifisch-cli genpass [--length N] [--special] [--upper] [--lower] [--digits]
   zweifisch-cli --help
   zweifisch-cli --version
@@ -32,6 +33,8 @@ Optionen für encrypt und decrypt:
                          ein Terminal ist)
   -                      als EINGABE die Standardeingabe, als AUSGABE die
                          Standardausgabe
+  --no-check             decrypt: den entschlüsselten Inhalt nicht prüfen
+  --type ERW             decrypt mit AUSGABE -: der erwartete Dateityp (z. B. pdf)
   --allow-lossy-password auch mit einem Passwort verschlüsseln, das in der
                          Codepage Zeichen verliert (siehe unten)
 
@@ -49,15 +52,22 @@ Optionen für encrypt und decrypt:
   zeigt; der Link bleibt. Geräte, FIFOs und Verzeichnisse als AUSGABE werden
   abgelehnt.
 
+  Das Format hat keine Prüfsumme; ein falsches Passwort liefert Daten der
+  richtigen Länge, aber nicht den Klartext. Darum entschlüsselt decrypt zuerst
+  den Anfang der Datei (bis 64 KiB) im Speicher und prüft, ob er zur Endung von
+  AUSGABE passt (PDF, PNG, JPEG, ZIP und darauf gebaute Formate wie .docx und
+  .odt, gzip, tar, ELF, ...; Textdateien wie .txt, .csv, .xml müssen als UTF-8,
+  UTF-16 mit BOM oder Windows-1252 lesbar sein). Passt er nicht, schreibt
+  decrypt nichts und endet mit Status 1; --no-check entschlüsselt trotzdem. Eine
+  unbekannte oder fehlende Endung wird nicht geprüft, die Standardausgabe nur
+  mit --type.
+
   Ein Passwort ab 17 Zeichen (UTF-16-Codeeinheiten) wird über seine Bytes in der
   ANSI-Codepage gehasht, die die Locale wählt, so wie Windows umwandelt (mit
   „Best Fit“, z. B. „ł“ als „l“). Zeichen, die die Codepage auch so nicht
   darstellen kann, würden wie „?“ behandelt: encrypt lehnt ein solches Passwort
   ab, außer mit --allow-lossy-password.
   Codepage hier: @CODEPAGE@
-
-  Ein falsches Passwort wird nicht erkannt: die Entschlüsselung liefert dann
-  Daten der richtigen Länge, aber nicht den Klartext.
 
 Optionen für genpass:
   --length N   Länge des Passworts, 6 bis 256 (Vorgabe: 6)

@@ -1,5 +1,6 @@
 #include "operations/FileOperations.h"
 
+#include "operations/DecryptedContentCheck.h"
 #include "operations/FileOperation.h"
 #include "operations/LossyPassword.h"
 #include "operations/OperationTexts.h"
@@ -48,6 +49,9 @@ bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEn
 bool DecryptFile(const std::u16string& APlainFileName, const std::u16string& AEncryptetFileName,
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
                  const TProgressCallback& AProgress, const TCancelToken* ACancel) {
+    if (!ConfirmDecryptedContent(APlainFileName, AEncryptetFileName, APassword, ADialogs)) {
+        return false;
+    }
     return RunFileOperation(TFileDirection::fdDecrypt, APlainFileName, AEncryptetFileName, ADialogs,
                             [&](TStream& encrypted, TStream& plain) {
                                 TCodecSession session(APassword);

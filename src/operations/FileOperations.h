@@ -21,6 +21,10 @@
 // full disk) are thrown to the caller. AProgress hears how many source bytes
 // are done; once ACancel is cancelled the work stops and throws the
 // cancelled error (CancelledText()), leaving the target as it was.
+//
+// Before anything is written, DecryptFile decrypts the head of the file in
+// memory; when it does not look like the type that the plain file's extension
+// names (most likely the password is wrong), it asks whether to go on.
 bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEncryptetFileName,
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
                  const TProgressCallback& AProgress = {}, const TCancelToken* ACancel = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/OperationTexts.h"
+
 #include <string>
 
 // The message dialogs that the file operations and their callers show. The
@@ -22,4 +24,11 @@ public:
 
     // A notice with the single button "OK".
     virtual void ShowInformation(const std::u16string& text) = 0;
+
+    // The content about to be decrypted does not look like a file of its
+    // extension (".pdf"), so the password is probably wrong. True only when
+    // the user wants it decrypted anyway; a yes/no question by default.
+    virtual bool ConfirmImplausibleContent(const std::u16string& extension) {
+        return Confirm(ImplausibleContentText(extension));
+    }
 };

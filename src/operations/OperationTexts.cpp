@@ -92,3 +92,8 @@ std::u16string ExistingTargetText(const std::u16string& fileName) {
 std::u16string InternalErrorText(const std::string& diagnostic) {
     return u"Interner Fehler: " + FromUtf8(diagnostic);
 }
+
+std::u16string ImplausibleContentText(const std::u16string& extension) {
+    return u"Der entschlüsselte Inhalt sieht nicht wie eine " + extension +
+           u"-Datei aus. Vermutlich ist das Kennwort falsch.\r\n\r\nTrotzdem entschlüsseln?";
+}

@@ -47,3 +47,7 @@ std::u16string ExistingTargetText(const std::u16string& fileName);
 
 // "Interner Fehler: " and the English diagnostic text.
 std::u16string InternalErrorText(const std::string& diagnostic);
+
+// "Der entschlüsselte Inhalt sieht nicht wie eine EXT-Datei aus. Vermutlich ist
+// das Kennwort falsch.", two line breaks, "Trotzdem entschlüsseln?"
+std::u16string ImplausibleContentText(const std::u16string& extension);

@@ -48,6 +48,11 @@ QByteArray ReadFile(const QString& path) {
 
 const QString Unchanged = QStringLiteral("<unverändert>");
 
+// Content that the decryption's check takes for a PDF file.
+QByteArray PdfBytes(int size) {
+    return QByteArray("%PDF-1.4\n") + SampleBytes(size);
+}
+
 } // namespace
 
 class FilePagesTest : public QObject {
@@ -299,7 +304,7 @@ private slots:
     // Encrypting and decrypting through both pages gives the original back;
     // each run reports success in its own words.
     void encryptThenDecryptGivesTheOriginalBack() {
-        const QByteArray original = SampleBytes(1000);
+        const QByteArray original = PdfBytes(1000);
         const QString plain = Path(QStringLiteral("Bericht.pdf"));
         const QString crypted = Path(QStringLiteral("Bericht-Crypted.pdf"));
         const QString decrypted = Path(QStringLiteral("Bericht-Crypted-Decrypted.pdf"));
@@ -333,6 +338,56 @@ private slots:
                                   .arg(crypted, decrypted)}));
         // The fields keep their texts after a run.
         QCOMPARE(decrypt->Edit(pfOutputFile)->text(), decrypted);
+    }
+
+    // A wrong password gives content that fits no type: the page asks before
+    // writing, and "Nein" leaves the old target as it was.
+    void aWrongPasswordIsQuestionedBeforeWriting_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("Ja") << true;
+        QTest::newRow("Nein") << false;
+    }
+
+    void aWrongPasswordIsQuestionedBeforeWriting() {
+        QFETCH(bool, answer);
+        const QByteArray original = PdfBytes(3000);
+        const QString plain = Path(QStringLiteral("Bericht.pdf"));
+        const QString crypted = Path(QStringLiteral("Bericht-Crypted.pdf"));
+        const QString target = Path(QStringLiteral("Ziel.pdf"));
+        WriteFile(plain, original);
+        TFilePage* crypt = ui.TabItemCrypt;
+        crypt->Edit(pfInputFile)->setText(plain);
+        crypt->Edit(pfPassword)->setText(QStringLiteral("Geheimnis1"));
+        crypt->Edit(pfOutputFile)->setText(crypted);
+        crypt->Command()->trigger();
+        QCOMPARE(dialogs->Errors, QStringList());
+        const QByteArray old = SampleBytes(500);
+        WriteFile(target, old);
+        dialogs->Notices.clear();
+        dialogs->Answer = answer;
+
+        TFilePage* decrypt = ui.TabItemDecrypt;
+        decrypt->Edit(pfInputFile)->setText(crypted);
+        decrypt->Edit(pfPassword)->setText(QStringLiteral("Geheimnis2"));
+        decrypt->Edit(pfOutputFile)->setText(target);
+        decrypt->Command()->trigger();
+
+        const QString question =
+            QStringLiteral("Der entschlüsselte Inhalt sieht nicht wie eine .pdf-Datei aus. "
+                           "Vermutlich ist das Kennwort falsch.\r\n\r\nTrotzdem entschlüsseln?");
+        QCOMPARE(dialogs->Questions.value(0), question);
+        // After "Ja" the replacement is asked for as always.
+        QCOMPARE(dialogs->Questions.size(), answer ? 2 : 1);
+        QCOMPARE(dialogs->Errors, QStringList());
+        QCOMPARE(dialogs->Notices.size(), answer ? 1 : 0);
+        const QByteArray written = ReadFile(target);
+        if (answer) {
+            QCOMPARE(written.size(), original.size());
+            QVERIFY(written != original);
+        } else {
+            QCOMPARE(written, old);
+        }
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
     }
 
     void theCommandAlignsTheOutputExtension_data() {
