@@ -48,12 +48,11 @@ TMemoryStream Encrypt(const std::vector<std::uint8_t>& plain, const std::u16stri
     return cipher;
 }
 
-bool Warns(const std::u16string& extension, const TMemoryStream& cipher,
-           const std::u16string& password) {
+TContentVerdict Judge(const std::u16string& extension, const TMemoryStream& cipher,
+                      const std::u16string& password) {
     const auto size = static_cast<std::size_t>(cipher.Size());
     const std::size_t head = std::min(size, CheckedCipherLength);
-    return JudgeDecryptedHead(extension, cipher.Memory(), head, head == size, password) ==
-           TContentVerdict::cvDoesNotFit;
+    return JudgeDecryptedHead(extension, cipher.Memory(), head, head == size, password);
 }
 
 std::string Lower(std::string text) {
@@ -69,6 +68,7 @@ int main() {
     const std::u16string wrong = u"Falsches Kennwort 2";
     std::map<std::string, TCounts> byExtension;
     int unchecked = 0;
+    int tooShort = 0;
     TCounts longer;
     for (std::string name; std::getline(std::cin, name);) {
         const std::u16string extension = ExtensionOf(FromUtf8(name));
@@ -80,15 +80,21 @@ int main() {
         }
         const std::vector<std::uint8_t> plain = ReadWhole(name);
         const TMemoryStream cipher = Encrypt(plain, right);
+        const TContentVerdict withRight = Judge(extension, cipher, right);
+        const TContentVerdict withWrong = Judge(extension, cipher, wrong);
+        if (withWrong == TContentVerdict::cvUnchecked) {
+            ++tooShort; // a text too short to tell from noise
+            continue;
+        }
         TCounts& counts = byExtension[Lower(ToUtf8(extension))];
         ++counts.Files;
         const bool isLong = plain.size() >= ShortFile;
         longer.Files += isLong ? 1 : 0;
-        if (Warns(extension, cipher, right)) {
+        if (withRight == TContentVerdict::cvDoesNotFit) {
             ++counts.FalseAlarms;
             std::printf("FALSE ALARM %s\n", name.c_str());
         }
-        if (Warns(extension, cipher, wrong)) {
+        if (withWrong == TContentVerdict::cvDoesNotFit) {
             ++counts.Warned;
             longer.Warned += isLong ? 1 : 0;
         } else {
@@ -107,6 +113,7 @@ int main() {
     std::printf("%-10s %7d %12d %14d\n", "total", total.Files, total.FalseAlarms, total.Warned);
     std::printf("types: %zu, files skipped (unknown extension, empty or over 16 MiB): %d\n",
                 byExtension.size(), unchecked);
+    std::printf("texts under 16 bytes, not judged: %d\n", tooShort);
     std::printf("wrong password warned: %.3f %%\n",
                 total.Files == 0 ? 0.0 : 100.0 * total.Warned / total.Files);
     std::printf("files of at least %zu bytes: %d, wrong password warned: %.3f %%\n", ShortFile,

@@ -1,6 +1,6 @@
 // Twofish speed: our cipher against libgcrypt's hand-written amd64 Twofish,
 // measured in the same run. Benchmarks only; the program never links libgcrypt.
-#include "ciphers/TwoFish.h"
+#include "ciphers/Twofish.h"
 #include "ciphers/TwofishAlgorithm.h"
 #include "cryptography/CBC.h"
 #include "cryptography/StreamToBlockAdapter.h"

@@ -1,6 +1,6 @@
 #include "cryptography/StockAlgorithms.h"
 
-#include "ciphers/TwoFish.h"
+#include "ciphers/Twofish.h"
 #include "cryptography/CBC.h"
 #include "cryptography/CFB.h"
 #include "cryptography/CFB8Bit.h"

@@ -3,7 +3,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
-void ThreadSetFocus(QWidget* control) {
+void PostFocus(QWidget* control) {
     if (control == nullptr) {
         return;
     }

@@ -6,4 +6,4 @@ class QWidget;
 // event loop has taken up the request, not within the handler. Statements
 // after the call (such as selecting the text of an edit) run before the focus
 // moves. Nothing happens if Control is gone by then.
-void ThreadSetFocus(QWidget* control);
+void PostFocus(QWidget* control);

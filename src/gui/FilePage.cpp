@@ -488,7 +488,7 @@ bool TFilePage::InputFileDrag(QEvent* event) {
 void TFilePage::SetTextSelected(TPageField field, const QString& text) {
     TButtonEdit* edit = Edit(field);
     edit->setText(text);
-    ThreadSetFocus(edit);
+    PostFocus(edit);
     edit->selectAll();
 }
 

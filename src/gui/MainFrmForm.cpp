@@ -242,12 +242,12 @@ void TMainFrmForm::TabControlMainChange() {
 
     QWidget* remembered = crypt ? FActiveCryptControl.data() : FActiveDecryptControl.data();
     if (remembered != nullptr) {
-        ThreadSetFocus(remembered);
+        PostFocus(remembered);
         if (auto* edit = qobject_cast<QLineEdit*>(remembered)) {
             edit->selectAll();
         }
     } else {
-        ThreadSetFocus(page->Edit(pfInputFile));
+        PostFocus(page->Edit(pfInputFile));
     }
 }
 

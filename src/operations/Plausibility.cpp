@@ -196,6 +196,10 @@ bool ExtensionListed(const std::string& extensions, const std::string& key) {
     return false;
 }
 
+// Noise of n bytes passes as Windows-1252 text with a chance of (227/256)^n:
+// more than one in seven below 16 bytes. Shorter texts cannot be judged.
+constexpr std::size_t MinimumTextLength = 16;
+
 // One detector per thread: loading the magic database takes longer than a check.
 TTypeDetector& Detector() {
     thread_local TTypeDetector detector;
@@ -221,7 +225,7 @@ bool IsCheckedExtension(const std::u16string& extension) {
 TContentVerdict JudgeContent(const std::u16string& extension, const std::uint8_t* head,
                              std::size_t length, bool complete) {
     const TKind* kind = KindOf(extension);
-    if (kind == nullptr || length == 0) {
+    if (kind == nullptr || length == 0 || (kind->Text && length < MinimumTextLength)) {
         return TContentVerdict::cvUnchecked;
     }
     if (kind->Text && LooksLikeText(head, length, complete)) {

@@ -9,7 +9,7 @@
 // with a wrong password (or of a file that was never encrypted) is noticed:
 // its output is noise, which fits no type.
 enum class TContentVerdict {
-    cvUnchecked,  // the extension names no type the check knows, or there is no content
+    cvUnchecked,  // the extension names no type the check knows, or the content is too short
     cvFits,       // the content looks like the type
     cvDoesNotFit, // the content cannot be of the type
 };
@@ -24,6 +24,7 @@ std::u16string ExtensionOf(const std::u16string& fileName);
 bool IsCheckedExtension(const std::u16string& extension);
 
 // Judges the first length bytes of a file's content against the extension.
-// complete tells whether they are the whole content or only its head.
+// complete tells whether they are the whole content or only its head. Text
+// shorter than 16 bytes is not judged: noise that short often reads as text.
 TContentVerdict JudgeContent(const std::u16string& extension, const std::uint8_t* head,
                              std::size_t length, bool complete);

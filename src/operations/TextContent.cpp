@@ -82,15 +82,10 @@ bool IsLowSurrogate(std::uint32_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-bool IsUtf16WithByteOrderMark(const std::uint8_t* bytes, std::size_t length, bool complete) {
-    if (length < 2) {
-        return false;
-    }
-    const bool littleEndian = bytes[0] == 0xFF && bytes[1] == 0xFE;
-    const bool bigEndian = bytes[0] == 0xFE && bytes[1] == 0xFF;
-    if (!littleEndian && !bigEndian) {
-        return false;
-    }
+// UTF-16 units from the given one on: paired surrogates, no control
+// characters, none of the non-characters U+FFFE and U+FFFF.
+bool IsUtf16(const std::uint8_t* bytes, std::size_t length, bool complete, bool littleEndian,
+             std::size_t firstUnit) {
     if (length % 2 != 0 && complete) {
         return false;
     }
@@ -100,7 +95,7 @@ bool IsUtf16WithByteOrderMark(const std::uint8_t* bytes, std::size_t length, boo
         const std::uint32_t second = bytes[2 * index + 1];
         return littleEndian ? first | second << 8 : first << 8 | second;
     };
-    for (std::size_t i = 1; i < units; ++i) {
+    for (std::size_t i = firstUnit; i < units; ++i) {
         const std::uint32_t unit = unitAt(i);
         if (IsHighSurrogate(unit)) {
             if (i + 1 == units) {
@@ -109,18 +104,33 @@ bool IsUtf16WithByteOrderMark(const std::uint8_t* bytes, std::size_t length, boo
             if (!IsLowSurrogate(unitAt(++i))) {
                 return false;
             }
-        } else if (IsLowSurrogate(unit) || IsForbiddenControl(unit)) {
+        } else if (IsLowSurrogate(unit) || IsForbiddenControl(unit) || unit >= 0xFFFE) {
             return false;
         }
     }
     return true;
 }
 
+// Noise breaks the pairing of surrogates about once in 32 units, so UTF-16
+// without a byte-order mark is told from noise once it is this long.
+constexpr std::size_t MinimumUnmarkedUtf16 = 1024;
+
+bool IsUtf16Text(const std::uint8_t* bytes, std::size_t length, bool complete) {
+    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        return IsUtf16(bytes, length, complete, true, 1);
+    }
+    if (length >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+        return IsUtf16(bytes, length, complete, false, 1);
+    }
+    return length >= MinimumUnmarkedUtf16 && (IsUtf16(bytes, length, complete, true, 0) ||
+                                              IsUtf16(bytes, length, complete, false, 0));
+}
+
 // Real texts now and then carry a stray control character (an old editor's
 // end-of-file mark, a terminal escape in a log); noise has one in every nine
 // bytes. Up to one in StrayControlSpacing bytes is let pass, none in a text
 // shorter than that.
-constexpr std::size_t StrayControlSpacing = 1024;
+constexpr std::size_t StrayControlSpacing = 256;
 
 // Every byte of Windows-1252 is a character; the control bytes are the ones a
 // text file does not hold.
@@ -155,8 +165,7 @@ bool IsUtf32(const std::uint8_t* bytes, std::size_t length, bool complete, bool 
 } // namespace
 
 bool LooksLikeText(const std::uint8_t* bytes, std::size_t length, bool complete) {
-    return IsValidUtf8(bytes, length, complete) ||
-           IsUtf16WithByteOrderMark(bytes, length, complete) ||
+    return IsValidUtf8(bytes, length, complete) || IsUtf16Text(bytes, length, complete) ||
            IsUtf32(bytes, length, complete, true) || IsUtf32(bytes, length, complete, false) ||
            IsWindows1252Text(bytes, length);
 }

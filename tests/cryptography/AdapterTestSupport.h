@@ -4,7 +4,7 @@
 // feeding messages in pieces and fixing the nonce through the random stream.
 
 #include "algorithms/Selectors.h"
-#include "ciphers/TwoFish.h"
+#include "ciphers/Twofish.h"
 #include "cryptography/CBC.h"
 #include "cryptography/StreamToBlockAdapter.h"
 #include "utilities/RandomStream.h"

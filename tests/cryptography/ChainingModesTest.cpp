@@ -1,4 +1,4 @@
-#include "ciphers/TwoFish.h"
+#include "ciphers/Twofish.h"
 #include "cryptography/CBC.h"
 #include "cryptography/CFB.h"
 #include "cryptography/CFB8Bit.h"

@@ -78,6 +78,8 @@ const TFixtureCase FixtureCases[] = {
     {"Notiz-1252.txt", "Notiz.txt", true},
     {"Notiz-utf16.txt", "Notiz.txt", true},
     {"Tabelle.csv", "Tabelle.csv", true},
+    // Noise this short often reads as text: such a text is not judged.
+    {"Kurz.txt", "Kurz.txt", false},
     {"Daten.xyz", "Daten.xyz", false},
     {"Daten.xyz", "Daten", false},
 };
@@ -168,11 +170,19 @@ TEST(PlausibilityTest, TextRules) {
     };
     const std::string controls1252 = "Gr\xfc\xdf"
                                      "e\x01";
-    std::string strayControl(2048, 'a');
+    std::string strayControl(300, 'a');
     strayControl[100] = '\x1a';
     std::string twoStrayControls = strayControl;
     twoStrayControls[200] = '\x1b';
-    twoStrayControls.resize(1500);
+    std::string unmarkedUtf16;
+    for (char16_t c : std::u16string(u"Grüße aus Köln\r\n")) {
+        unmarkedUtf16 += static_cast<char>(c & 0xFF);
+        unmarkedUtf16 += static_cast<char>(c >> 8);
+    }
+    std::string longUnmarkedUtf16;
+    while (longUnmarkedUtf16.size() < 1024) {
+        longUnmarkedUtf16 += unmarkedUtf16;
+    }
     const Case cases[] = {
         {"Hallo Welt\r\n\tTab\fSeite", true, true, "ASCII with TAB, CR, LF, FF"},
         {"Gr\xc3\xbc\xc3\x9f"
@@ -186,8 +196,12 @@ TEST(PlausibilityTest, TextRules) {
         {"Gr\xfc\xdf"
          "e\x7f",
          true, false, "Windows-1252 with DEL"},
-        {strayControl + "\xfc", true, true, "one stray control in 2 KiB"},
-        {twoStrayControls + "\xfc", true, false, "two stray controls in 1.5 KiB"},
+        {strayControl + "\xfc", true, true, "one stray control in 300 bytes"},
+        {twoStrayControls + "\xfc", true, false, "two stray controls in 300 bytes"},
+        {strayControl.substr(0, 200) + "\xfc", true, false, "a control in 200 bytes"},
+        {unmarkedUtf16, true, false, "UTF-16 without mark, short"},
+        {longUnmarkedUtf16, true, true, "UTF-16 without mark, 1 KiB"},
+        {longUnmarkedUtf16.substr(1), true, false, "UTF-16 without mark, out of step"},
         {"abc \xe2\x82", false, true, "UTF-8 cut in a character at the end of the head"},
         {std::string("abc \xe2\x82\x00", 7), true, false, "broken UTF-8 with a control byte"},
         {std::string("\xff\xfe"

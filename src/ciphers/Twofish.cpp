@@ -1,4 +1,4 @@
-#include "ciphers/TwoFish.h"
+#include "ciphers/Twofish.h"
 
 #include "platform/Exception.h"
 #include "platform/Wipe.h"
@@ -18,8 +18,9 @@ TTwofishKey::TTwofishKey(TStream& Seed) {
     const std::int64_t size = Seed.Size();
     Seed.SetPosition(0);
     FKeySeed.resize(static_cast<std::size_t>(size));
-    if (size > 0)
+    if (size > 0) {
         Seed.ReadBuffer(FKeySeed.data(), size);
+    }
 
     twofish::CheckPreComp();
     const std::size_t used = std::min<std::size_t>(FKeySeed.size(), 32);
@@ -86,8 +87,9 @@ std::unique_ptr<TSymetricKey> TTwoFish::LoadKeyFromStream(TStream& Store) {
 
 std::shared_ptr<IBlockCodec> TTwoFish::MakeBlockCodec(TSymetricKey& Key) {
     auto* key = dynamic_cast<TTwofishKey*>(&Key);
-    if (key == nullptr)
+    if (key == nullptr) {
         RaiseInvalidCast();
+    }
     twofish::CheckPreComp();
     return std::make_shared<TTwofishBlockCodec>(this, *key);
 }

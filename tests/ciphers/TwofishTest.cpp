@@ -1,4 +1,4 @@
-#include "ciphers/TwoFish.h"
+#include "ciphers/Twofish.h"
 
 #include "TwofishVectors.h"
 #include "platform/Exception.h"
