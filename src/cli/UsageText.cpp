@@ -59,8 +59,8 @@ Optionen für encrypt und decrypt:
   .odt, gzip, tar, ELF, ...; Textdateien wie .txt, .csv, .xml müssen als UTF-8,
   UTF-16 mit BOM oder Windows-1252 lesbar sein). Passt er nicht, schreibt
   decrypt nichts und endet mit Status 1; --no-check entschlüsselt trotzdem. Eine
-  unbekannte oder fehlende Endung wird nicht geprüft, die Standardausgabe nur
-  mit --type.
+  unbekannte oder fehlende Endung wird nicht geprüft, ein Text unter 16 Bytes
+  ebenso wenig, die Standardausgabe nur mit --type.
 
   Ein Passwort ab 17 Zeichen (UTF-16-Codeeinheiten) wird über seine Bytes in der
   ANSI-Codepage gehasht, die die Locale wählt, so wie Windows umwandelt (mit

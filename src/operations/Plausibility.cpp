@@ -175,13 +175,11 @@ std::string LowerCase(std::string text) {
 }
 
 bool MimeTypeFits(const TKind& kind, const std::string& mimeType) {
-    for (const std::string& pattern : Words(kind.MimeTypes)) {
-        if (pattern.back() == '*' ? mimeType.starts_with(pattern.substr(0, pattern.size() - 1))
-                                  : mimeType == pattern) {
-            return true;
-        }
-    }
-    return false;
+    const std::vector<std::string> patterns = Words(kind.MimeTypes);
+    return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
+        return pattern.back() == '*' ? mimeType.starts_with(pattern.substr(0, pattern.size() - 1))
+                                     : mimeType == pattern;
+    });
 }
 
 bool ExtensionListed(const std::string& extensions, const std::string& key) {

@@ -114,7 +114,14 @@ TEST(PlausibilityTest, RightPasswordNeverAsksAndWrongPasswordAsksBeforeWriting) 
 // The check sees only the first 64 KiB; what lies behind must not matter, and
 // a character that the cut splits is no reason to warn.
 TEST(PlausibilityTest, LongFilesAreJudgedByTheirHead) {
-    std::string splitText(CheckedContentLength - 1, 'a');
+    // A log with colours and zero padding: too many control bytes for
+    // Windows-1252 and zero units for UTF-16, so only UTF-8 fits, with "ä" cut
+    // after its first byte.
+    std::string splitText;
+    while (splitText.size() < CheckedContentLength - 100) {
+        splitText += std::string("\x1b[1mFehler\x1b[0m\0\0\0\0\n", 20);
+    }
+    splitText.resize(CheckedContentLength - 1, 'a');
     splitText += "äöü and more text after the cut\n";
     std::string longTar = Fixture("Sicherung.tar");
     longTar.append(200 * 1024, '\0');
@@ -202,7 +209,8 @@ TEST(PlausibilityTest, TextRules) {
         {unmarkedUtf16, true, false, "UTF-16 without mark, short"},
         {longUnmarkedUtf16, true, true, "UTF-16 without mark, 1 KiB"},
         {longUnmarkedUtf16.substr(1), true, false, "UTF-16 without mark, out of step"},
-        {"abc \xe2\x82", false, true, "UTF-8 cut in a character at the end of the head"},
+        {std::string("a\0b \xe2\x82", 6), false, true, "UTF-8 cut in a character, head"},
+        {std::string("a\0b \xe2\x82", 6), true, false, "UTF-8 cut in a character, whole"},
         {std::string("abc \xe2\x82\x00", 7), true, false, "broken UTF-8 with a control byte"},
         {std::string("\xff\xfe"
                      "H\0a\0l\0l\0o\0\r\0\n\0",
