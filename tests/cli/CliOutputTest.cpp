@@ -167,8 +167,12 @@ TEST_F(CliOutputTest, TwoRunsForOneNewNameOneWins) {
         mkfifo fa fb
         "$CLI" encrypt --password-file pw fa out 2> err-a & pa=$!
         "$CLI" encrypt --password-file pw fb out 2> err-b & pb=$!
-        cat a > fa
-        cat b > fb
+        # Opening a FIFO for writing waits for its reader: once both are
+        # open, both runs have found the name free.
+        exec 3> fa 4> fb
+        cat a >&3
+        cat b >&4
+        exec 3>&- 4>&-
         wait $pa; sa=$?
         wait $pb; sb=$?
         echo "$sa $sb"
