@@ -1,13 +1,18 @@
 #include "operations/CodecSession.h"
 
+#include "operations/BulkCbcMessage.h"
 #include "operations/CancelToken.h"
+#include "operations/HelperThread.h"
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
 
+#include "algorithms/BulkBlocks.h"
 #include "cryptography/Codec.h"
 #include "cryptography/CryptographicLibrary.h"
 
 #include <algorithm>
+#include <optional>
+#include <thread>
 
 namespace {
 // The codec takes lengths as int.
@@ -65,13 +70,102 @@ void TCodecSession::CheckNotAborted() const {
     }
 }
 
-void TCodecSession::Transform(TFileDirection direction, TStream& source, TStream& output) {
-    if (direction == TFileDirection::fdEncrypt) {
-        FCodec->EncryptStream(source, output);
-    } else {
-        FCodec->DecryptStream(output, source);
+void TCodecSession::ThrowIfCancelled() const {
+    if (FCancel != nullptr && FCancel->IsCancelled()) {
+        throw UserFacingError(CancelledText());
     }
-    CheckNotAborted();
+}
+
+void TCodecSession::Report(std::int64_t done) const {
+    if (FProgress) {
+        FProgress(done);
+    }
+}
+
+void TCodecSession::Transform(TFileDirection direction, TStream& source, TStream& output) {
+    const bool encrypting = direction == TFileDirection::fdEncrypt;
+    ThrowIfCancelled();
+    source.SetPosition(0);
+    TStreamPipeline pipeline(source, output, FShape);
+    // Until the first buffer is in, nothing is done yet.
+    TPipelineBuffer& first = pipeline.Next([this] {
+        ThrowIfCancelled();
+        Report(0);
+    });
+    if (first.Last) {
+        TransformInOnePiece(encrypting, first, output);
+    } else {
+        TransformInBulk(encrypting, pipeline, &first, output);
+    }
+}
+
+// A message that fits in one buffer goes the codec's own way, with its rules
+// for messages shorter than a block; nothing has been handed to the pipeline
+// for writing, so this thread is the only writer.
+void TCodecSession::TransformInOnePiece(bool encrypting, const TPipelineBuffer& buffer,
+                                        TStream& output) {
+    const auto length = static_cast<std::int64_t>(buffer.Length);
+    if (encrypting) {
+        BeginEncrypt(output);
+        Encrypt(buffer.Data(), length);
+        EndEncrypt();
+    } else {
+        BeginDecrypt(output);
+        Decrypt(buffer.Data(), length);
+        EndDecrypt();
+    }
+}
+
+void TCodecSession::TransformInBulk(bool encrypting, TStreamPipeline& pipeline,
+                                    TPipelineBuffer* buffer, TStream& output) {
+    std::int64_t done = 0;
+    const auto idle = [this, &done] {
+        ThrowIfCancelled();
+        Report(done);
+    };
+    TSymetricKey* key = FCodec->Key();
+    std::shared_ptr<IBlockCodec> codec;
+    if (key != nullptr) {
+        codec = FLibrary->BlockCipherIntfc(BlockCipherId)->MakeBlockCodec(*key);
+    }
+    auto* cbc = dynamic_cast<IBlockCodecCbc*>(codec.get());
+    // Decryption shares each run with a second core where there is one.
+    std::optional<THelperThread> helper;
+    if (cbc != nullptr && !encrypting && std::thread::hardware_concurrency() > 1) {
+        helper.emplace();
+    }
+    std::optional<TBulkCbcMessage> message;
+    if (cbc != nullptr) {
+        message.emplace(*cbc, encrypting, helper ? &*helper : nullptr);
+    } else {
+        // No key (the codec says why) or no bulk routine: the codec does the
+        // work piece by piece and writes on this thread.
+        encrypting ? BeginEncrypt(output) : BeginDecrypt(output);
+    }
+    for (;;) {
+        if (message) {
+            message->Process(*buffer);
+        } else {
+            const auto length = static_cast<std::int64_t>(buffer->Length);
+            encrypting ? Encrypt(buffer->Data(), length) : Decrypt(buffer->Data(), length);
+            buffer->OutLength = 0;
+        }
+        done += static_cast<std::int64_t>(buffer->Length);
+        const bool last = buffer->Last;
+        pipeline.Emit(*buffer);
+        ThrowIfCancelled();
+        Report(done);
+        if (last) {
+            break;
+        }
+        buffer = &pipeline.Next(idle);
+    }
+    if (!message) {
+        encrypting ? EndEncrypt() : EndDecrypt();
+    }
+    pipeline.Finish(idle);
+    // A cancel request after the last buffer still counts.
+    ThrowIfCancelled();
 }
 
 void TCodecSession::BeginEncrypt(TStream& cipherText) {

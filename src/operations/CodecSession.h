@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operations/FileDirection.h"
+#include "operations/StreamPipeline.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,11 +38,17 @@ public:
     // the session's work; none: the work runs to its end.
     void SetCancelToken(const TCancelToken* cancel);
 
-    // The whole source, read from its start, into Output at its position.
+    // The whole source, read from its start, into output at its position.
     // The streams are open already: the operation chose and checked them.
-    // Progress goes through the progress callback; a cancelled run throws
-    // the cancelled error.
+    // A second thread reads ahead and writes behind in buffers of a
+    // mebibyte, whole runs of blocks go to the cipher at once, and decryption
+    // shares each run with a second core. Memory stays the same whatever the
+    // size. Progress counts source bytes taken in and is reported at least
+    // every 0.2 s; a cancel request is answered within 0.2 s with the
+    // cancelled error. Output may keep bytes buffered: the caller flushes it.
     void Transform(TFileDirection direction, TStream& source, TStream& output);
+    // The buffers Transform uses; tests make them small.
+    void SetPipelineShape(const TPipelineShape& shape) { FShape = shape; }
 
     // A message fed piece by piece into Output, for data of unknown length.
     void BeginEncrypt(TStream& cipherText);
@@ -53,10 +60,16 @@ public:
 
 private:
     void CheckNotAborted() const;
+    void ThrowIfCancelled() const;
+    void Report(std::int64_t done) const;
+    void TransformInOnePiece(bool encrypting, const TPipelineBuffer& buffer, TStream& output);
+    void TransformInBulk(bool encrypting, TStreamPipeline& pipeline, TPipelineBuffer* buffer,
+                         TStream& output);
     void UpdateProgressHandler();
 
     std::unique_ptr<TCryptographicLibrary> FLibrary;
     std::unique_ptr<TCodec> FCodec;
     TProgressCallback FProgress;
     const TCancelToken* FCancel = nullptr;
+    TPipelineShape FShape;
 };

@@ -21,6 +21,7 @@ public:
     std::int64_t Write(const void* buffer, std::int64_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
     std::int64_t Size() override { return FWritten; }
+    int Descriptor() const override { return FDescriptor; }
 
     // Writes what is buffered; raises on failure.
     void Flush();

@@ -37,6 +37,7 @@ public:
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
     std::int64_t Size() override;
     void SetSize(std::int64_t newSize) override;
+    int Descriptor() const override { return FHandle; }
 
     // Writes the buffered bytes to the file.
     void Flush();

@@ -29,6 +29,10 @@ public:
     // Makes the stream newSize bytes long; streams without a size refuse it.
     virtual void SetSize(std::int64_t newSize);
 
+    // The file descriptor behind the stream, or -1. Lets a writer of large
+    // amounts ask the system to start writing them to the disk early.
+    virtual int Descriptor() const { return -1; }
+
     std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
     void SetPosition(std::int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
 

@@ -1,0 +1,133 @@
+#include "operations/BulkCbcMessage.h"
+
+#include "operations/HelperThread.h"
+
+#include "algorithms/BulkBlocks.h"
+#include "platform/MemoryStream.h"
+#include "platform/Wipe.h"
+#include "utilities/StreamUtils.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t BlockBytes = 16;
+// Runs shorter than this are not worth a second thread.
+constexpr std::size_t MinSplitBlocks = 4096;
+
+} // namespace
+
+TBulkCbcMessage::TBulkCbcMessage(IBlockCodecCbc& cipher, bool encrypting, THelperThread* helper)
+    : FCipher(cipher), FEncrypting(encrypting), FHelper(helper) {}
+
+TBulkCbcMessage::~TBulkCbcMessage() {
+    SecureZero(FChain.data(), FChain.size());
+    SecureZero(FCarry.data(), FCarry.size());
+}
+
+// The nonce: made and put in front of the output when encrypting, taken
+// from the front of the input when decrypting.
+void TBulkCbcMessage::Start(std::uint8_t*& data, std::size_t& length, std::uint8_t*& out) {
+    FStarted = true;
+    FChain.fill(0);
+    if (FEncrypting) {
+        TMemoryStream nonce;
+        nonce.SetSize(static_cast<std::int64_t>(NonceBytes));
+        RandomFillStream(&nonce);
+        std::memcpy(FChain.data(), nonce.Memory(), NonceBytes);
+        out = data - NonceBytes;
+        std::memcpy(out, FChain.data(), NonceBytes);
+    } else {
+        std::memcpy(FChain.data(), data, NonceBytes);
+        data += NonceBytes;
+        length -= NonceBytes;
+        out = data;
+    }
+}
+
+void TBulkCbcMessage::Process(TPipelineBuffer& buffer) {
+    std::uint8_t* data = buffer.Data() - FCarryLength;
+    std::memcpy(data, FCarry.data(), FCarryLength);
+    std::size_t length = FCarryLength + buffer.Length;
+    std::uint8_t* out = data;
+    if (!FStarted) {
+        Start(data, length, out);
+    }
+    const auto header = static_cast<std::size_t>(data - out);
+    if (!buffer.Last) {
+        // Keep back the last full block and what follows it.
+        const std::size_t blocks = length >= BlockBytes ? length / BlockBytes - 1 : 0;
+        RunBlocks(data, blocks);
+        FCarryLength = length - blocks * BlockBytes;
+        std::memcpy(FCarry.data(), data + blocks * BlockBytes, FCarryLength);
+        buffer.Out = out;
+        buffer.OutLength = header + blocks * BlockBytes;
+        return;
+    }
+    const std::size_t blocks = length / BlockBytes;
+    const std::size_t tail = length % BlockBytes;
+    if (tail == 0) {
+        RunBlocks(data, blocks);
+    } else {
+        RunBlocks(data, blocks - 1);
+        StealCiphertext(data + (blocks - 1) * BlockBytes, tail);
+    }
+    SecureZero(FCarry.data(), FCarry.size());
+    FCarryLength = 0;
+    buffer.Out = out;
+    buffer.OutLength = header + length;
+}
+
+void TBulkCbcMessage::RunBlocks(std::uint8_t* blocks, std::size_t count) {
+    if (FEncrypting) {
+        FCipher.EncryptCbc(FChain.data(), blocks, blocks, count);
+        return;
+    }
+    if (FHelper == nullptr || count < 2 * MinSplitBlocks) {
+        FCipher.DecryptCbc(FChain.data(), blocks, blocks, count);
+        return;
+    }
+    // The second half is chained from the ciphertext block before it, read
+    // before the first half overwrites it; it ends with the run's last
+    // ciphertext block, the chaining value for what follows.
+    const std::size_t half = count / 2;
+    std::array<std::uint8_t, 16> middle;
+    std::memcpy(middle.data(), blocks + (half - 1) * BlockBytes, BlockBytes);
+    std::uint8_t* second = blocks + half * BlockBytes;
+    const std::size_t rest = count - half;
+    FHelper->Start(
+        [this, &middle, second, rest] { FCipher.DecryptCbc(middle.data(), second, second, rest); });
+    FCipher.DecryptCbc(FChain.data(), blocks, blocks, half);
+    FHelper->Wait();
+    FChain = middle;
+}
+
+void TBulkCbcMessage::StealCiphertext(std::uint8_t* last, std::size_t tail) {
+    // last holds a whole block and tail bytes after it. Both blocks of the
+    // pair are chained from the same value.
+    std::array<std::uint8_t, 16> chain;
+    std::array<std::uint8_t, 16> first;
+    std::array<std::uint8_t, 16> second;
+    std::memcpy(first.data(), last, BlockBytes);
+    chain = FChain;
+    if (FEncrypting) {
+        FCipher.EncryptCbc(chain.data(), first.data(), first.data(), 1); // X
+        second = first;
+        std::memcpy(second.data(), last + BlockBytes, tail); // Q + the end of X
+        chain = FChain;
+        FCipher.EncryptCbc(chain.data(), second.data(), second.data(), 1); // Z
+        std::memcpy(last, second.data(), BlockBytes);
+        std::memcpy(last + BlockBytes, first.data(), tail);
+    } else {
+        FCipher.DecryptCbc(chain.data(), first.data(), first.data(), 1); // Q + the end of X
+        second = first;
+        std::memcpy(second.data(), last + BlockBytes, tail); // X
+        chain = FChain;
+        FCipher.DecryptCbc(chain.data(), second.data(), second.data(), 1); // P
+        std::memcpy(last, second.data(), BlockBytes);
+        std::memcpy(last + BlockBytes, first.data(), tail);
+    }
+    SecureZero(first.data(), first.size());
+    SecureZero(second.data(), second.size());
+    SecureZero(chain.data(), chain.size());
+}

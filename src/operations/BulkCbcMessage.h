@@ -1,0 +1,56 @@
+#pragma once
+
+#include "operations/StreamPipeline.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+class IBlockCodecCbc;
+class THelperThread;
+
+// The encrypted format for messages of at least one whole block, made or
+// read buffer by buffer in place: an 8-byte nonce (the IV is the nonce
+// followed by zeros), CBC over the blocks, and when the message does not end
+// on a block boundary, the last full block P and the m bytes Q after it
+// become the stolen pair: X = E(S xor P), Z = E(S xor (Q + the end of X)),
+// written as Z and the first m bytes of X, with S the chaining value before P.
+//
+// Each buffer's whole blocks go to the block codec's CBC routine in one run.
+// The last full block and any bytes after it are carried into the next
+// buffer's headroom, since only the end of the source tells whether they
+// form the stolen pair. Decryption of a run is split between this thread and
+// a helper where there is one: CBC decryption of a block needs only the
+// ciphertext block before it.
+class TBulkCbcMessage {
+public:
+    static constexpr std::size_t NonceBytes = 8;
+
+    // A nonce of 8 random bytes, chosen for each message.
+    using TNonce = std::array<std::uint8_t, NonceBytes>;
+
+    TBulkCbcMessage(IBlockCodecCbc& cipher, bool encrypting, THelperThread* helper);
+    ~TBulkCbcMessage();
+
+    TBulkCbcMessage(const TBulkCbcMessage&) = delete;
+    TBulkCbcMessage& operator=(const TBulkCbcMessage&) = delete;
+
+    // Transforms the buffer's bytes together with those carried over, and
+    // sets the buffer's output. The message's first buffer must hold more
+    // than a nonce and a block (when decrypting: with its nonce).
+    void Process(TPipelineBuffer& buffer);
+
+private:
+    void Start(std::uint8_t*& data, std::size_t& length, std::uint8_t*& out);
+    void RunBlocks(std::uint8_t* blocks, std::size_t count);
+    void StealCiphertext(std::uint8_t* last, std::size_t tail);
+
+    IBlockCodecCbc& FCipher;
+    const bool FEncrypting;
+    THelperThread* FHelper;
+    bool FStarted = false;
+    std::array<std::uint8_t, 16> FChain{};
+    // Never more than one block and 15 bytes.
+    std::array<std::uint8_t, 32> FCarry{};
+    std::size_t FCarryLength = 0;
+};

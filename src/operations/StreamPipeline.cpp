@@ -1,0 +1,155 @@
+#include "operations/StreamPipeline.h"
+
+#include "platform/Stream.h"
+#include "platform/Wipe.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Write-back is started for every this many bytes written.
+constexpr std::int64_t WriteBackStep = std::int64_t{8} << 20;
+
+} // namespace
+
+TStreamPipeline::TStreamPipeline(TStream& source, TStream& output, const TPipelineShape& shape)
+    : FSource(source), FOutput(output), FBuffers(static_cast<std::size_t>(shape.Buffers)),
+      FDescriptor(output.Descriptor()) {
+    for (TPipelineBuffer& buffer : FBuffers) {
+        buffer.Memory = std::make_unique_for_overwrite<std::uint8_t[]>(TPipelineBuffer::Headroom +
+                                                                       shape.BufferBytes);
+        buffer.Capacity = shape.BufferBytes;
+        FFree.push_back(&buffer);
+    }
+    if (FDescriptor >= 0) {
+        const off_t start = ::lseek(FDescriptor, 0, SEEK_CUR);
+        FOutputStart = start < 0 ? 0 : start;
+    }
+    FThread = std::thread([this] { Run(); });
+}
+
+TStreamPipeline::~TStreamPipeline() {
+    Stop();
+    for (TPipelineBuffer& buffer : FBuffers) {
+        SecureZero(buffer.Memory.get(), TPipelineBuffer::Headroom + buffer.Capacity);
+    }
+}
+
+void TStreamPipeline::Stop() noexcept {
+    {
+        std::lock_guard lock(FMutex);
+        FStopping = true;
+    }
+    FWake.notify_all();
+    if (FThread.joinable()) {
+        FThread.join();
+    }
+}
+
+// The I/O thread: writing comes first, as it frees buffers for reading.
+void TStreamPipeline::Run() {
+    std::unique_lock lock(FMutex);
+    for (;;) {
+        FWake.wait(lock, [this] {
+            return FStopping || !FEmitted.empty() || (!FFree.empty() && !FSourceEnded);
+        });
+        if (FStopping || FFailure) {
+            return;
+        }
+        const bool writing = !FEmitted.empty();
+        TPipelineBuffer* buffer = writing ? FEmitted.front() : FFree.front();
+        (writing ? FEmitted : FFree).pop_front();
+        FWriting += writing ? 1 : 0;
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            writing ? WriteOut(*buffer) : ReadInto(*buffer);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        if (writing) {
+            --FWriting;
+            FFree.push_back(buffer);
+        } else {
+            FSourceEnded = buffer->Last;
+            FFilled.push_back(buffer);
+        }
+        if (failure) {
+            FFailure = failure;
+        }
+        FDone.notify_all();
+        if (failure) {
+            return;
+        }
+    }
+}
+
+void TStreamPipeline::ReadInto(TPipelineBuffer& buffer) {
+    buffer.Length = 0;
+    buffer.Last = false;
+    buffer.Out = nullptr;
+    buffer.OutLength = 0;
+    while (buffer.Length < buffer.Capacity) {
+        const std::int64_t got =
+            FSource.Read(buffer.Data() + buffer.Length,
+                         static_cast<std::int64_t>(buffer.Capacity - buffer.Length));
+        if (got <= 0) {
+            buffer.Last = true;
+            return;
+        }
+        buffer.Length += static_cast<std::size_t>(got);
+    }
+}
+
+void TStreamPipeline::WriteOut(const TPipelineBuffer& buffer) {
+    FOutput.WriteBuffer(buffer.Out, static_cast<std::int64_t>(buffer.OutLength));
+    FWritten += static_cast<std::int64_t>(buffer.OutLength);
+    if (FDescriptor >= 0 && FWritten - FWriteBackStarted >= WriteBackStep) {
+        // Only a hint to start writing: the final flush still waits for all.
+        ::sync_file_range(FDescriptor, FOutputStart + FWriteBackStarted,
+                          FWritten - FWriteBackStarted, SYNC_FILE_RANGE_WRITE);
+        FWriteBackStarted = FWritten;
+    }
+}
+
+void TStreamPipeline::WaitFor(std::unique_lock<std::mutex>& lock, const TIdle& idle,
+                              const std::function<bool()>& ready) {
+    while (!FDone.wait_for(lock, IdleInterval, ready)) {
+        if (idle) {
+            lock.unlock();
+            idle();
+            lock.lock();
+        }
+    }
+}
+
+void TStreamPipeline::ThrowIfFailed() {
+    if (FFailure) {
+        std::rethrow_exception(FFailure);
+    }
+}
+
+TPipelineBuffer& TStreamPipeline::Next(const TIdle& idle) {
+    std::unique_lock lock(FMutex);
+    WaitFor(lock, idle, [this] { return FFailure || !FFilled.empty(); });
+    ThrowIfFailed();
+    TPipelineBuffer* buffer = FFilled.front();
+    FFilled.pop_front();
+    return *buffer;
+}
+
+void TStreamPipeline::Emit(TPipelineBuffer& buffer) {
+    {
+        std::lock_guard lock(FMutex);
+        FEmitted.push_back(&buffer);
+    }
+    FWake.notify_one();
+}
+
+void TStreamPipeline::Finish(const TIdle& idle) {
+    std::unique_lock lock(FMutex);
+    WaitFor(lock, idle, [this] { return FFailure || (FEmitted.empty() && FWriting == 0); });
+    ThrowIfFailed();
+}

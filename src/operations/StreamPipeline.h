@@ -1,0 +1,105 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TStream;
+
+// How the pipeline cuts a stream: Buffers buffers of BufferBytes each (a
+// multiple of 16). The default keeps a few mebibytes in flight whatever the
+// file's size; tests use small buffers to reach every boundary cheaply.
+struct TPipelineShape {
+    std::size_t BufferBytes = std::size_t{1} << 20;
+    int Buffers = 4;
+};
+
+// One buffer of the pipeline. Data() has Headroom bytes of free space in
+// front of it, where the transform may put bytes it carries over from the
+// previous buffer or a header of its own.
+struct TPipelineBuffer {
+    static constexpr std::size_t Headroom = 64;
+
+    std::uint8_t* Data() const { return Memory.get() + Headroom; }
+
+    std::unique_ptr<std::uint8_t[]> Memory;
+    std::size_t Capacity = 0;
+    // Bytes read into Data(); Last when the source ended with them.
+    std::size_t Length = 0;
+    bool Last = false;
+    // What to write: OutLength bytes at Out, somewhere in Memory.
+    const std::uint8_t* Out = nullptr;
+    std::size_t OutLength = 0;
+};
+
+// Moves a stream through a transform buffer by buffer while a second thread
+// reads ahead and writes behind: the transform's thread does nothing but the
+// transform. Every buffer is filled completely unless the source ends in it.
+// Buffers come back in the order of the source, and their outputs are
+// written in the order they are handed back. Written data is pushed towards
+// the disk during the run (where the output has a descriptor), so that a
+// final flush to disk has little left to do. Buffers are zeroed before they
+// are freed.
+class TStreamPipeline {
+public:
+    // Called about every IdleInterval while the transform's thread waits;
+    // may throw to give up (the pipeline then stops cleanly).
+    using TIdle = std::function<void()>;
+    static constexpr auto IdleInterval = std::chrono::milliseconds(50);
+
+    TStreamPipeline(TStream& source, TStream& output, const TPipelineShape& shape);
+    ~TStreamPipeline();
+
+    TStreamPipeline(const TStreamPipeline&) = delete;
+    TStreamPipeline& operator=(const TStreamPipeline&) = delete;
+
+    // The next buffer of the source; waits for it. Throws what the reading
+    // or writing failed with.
+    TPipelineBuffer& Next(const TIdle& idle);
+    // Hands a buffer back with its Out and OutLength set; it is written and
+    // then reused.
+    void Emit(TPipelineBuffer& buffer);
+    // Waits until every emitted output is written; throws what failed.
+    void Finish(const TIdle& idle);
+
+private:
+    void Run();
+    void ReadInto(TPipelineBuffer& buffer);
+    void WriteOut(const TPipelineBuffer& buffer);
+    void WaitFor(std::unique_lock<std::mutex>& lock, const TIdle& idle,
+                 const std::function<bool()>& ready);
+    void ThrowIfFailed();
+    void Stop() noexcept;
+
+    TStream& FSource;
+    TStream& FOutput;
+    std::vector<TPipelineBuffer> FBuffers;
+
+    std::mutex FMutex;
+    std::condition_variable FWake; // for the I/O thread
+    std::condition_variable FDone; // for the transform's thread
+    std::deque<TPipelineBuffer*> FFree;
+    std::deque<TPipelineBuffer*> FFilled;
+    std::deque<TPipelineBuffer*> FEmitted;
+    bool FSourceEnded = false;
+    bool FStopping = false;
+    int FWriting = 0;
+    std::exception_ptr FFailure;
+
+    // Write-back: the output's descriptor (or -1), where the output started
+    // in it, the bytes written and how far write-back has been started.
+    int FDescriptor = -1;
+    std::int64_t FOutputStart = 0;
+    std::int64_t FWritten = 0;
+    std::int64_t FWriteBackStarted = 0;
+
+    std::thread FThread;
+};
