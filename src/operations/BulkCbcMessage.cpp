@@ -29,7 +29,7 @@ TBulkCbcMessage::~TBulkCbcMessage() {
 // from the front of the input when decrypting.
 void TBulkCbcMessage::Start(std::uint8_t*& data, std::size_t& length, std::uint8_t*& out) {
     FStarted = true;
-    FChain.fill(0);
+    SecureZero(FChain.data(), FChain.size());
     if (FEncrypting) {
         TMemoryStream nonce;
         nonce.SetSize(static_cast<std::int64_t>(NonceBytes));

@@ -11,10 +11,12 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include <QMessageBox>
@@ -770,10 +772,26 @@ private slots:
         QCOMPARE(save->parentWidget(), form.get());
         // Qt's own dialogs, which store nothing and open large enough for
         // their side bar and columns.
+        WriteFile(Path(QStringLiteral("Ein recht langer Dateiname.pdf")), SampleBytes(5000));
         for (QFileDialog* dialog : {open.get(), save.get()}) {
             QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            dialog->setDirectory(dir->path());
             dialog->show();
             QVERIFY(dialog->width() >= 800 && dialog->height() >= 500);
+            // Size, type and date are shown whole once the folder is read.
+            auto* view = dialog->findChild<QTreeView*>();
+            QVERIFY(view != nullptr);
+            const QAbstractItemModel* model = view->model();
+            QTRY_VERIFY(model->rowCount(view->rootIndex()) >= 1);
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                for (int column = 1; column < view->header()->count(); ++column) {
+                    const QString text =
+                        model->data(model->index(row, column, view->rootIndex())).toString();
+                    QTRY_VERIFY2(view->fontMetrics().horizontalAdvance(text) <
+                                     view->header()->sectionSize(column),
+                                 qPrintable(text));
+                }
+            }
             dialog->reject();
         }
     }
