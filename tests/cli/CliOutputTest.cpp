@@ -293,4 +293,25 @@ TEST_F(CliOutputTest, FileErrorsNameTheUsersFiles) {
     }
 }
 
+// A full disk: a small file system of its own in the scratch folder.
+TEST_F(CliOutputTest, FullDiskNamesTheTargetInGerman) {
+    WriteFile(Folder / "big", std::string(300000, 'x'));
+    std::filesystem::create_directory(Folder / "small");
+    CliResult result = RunShell(Folder, R"(
+        mount -t tmpfs -o size=64k zweifisch-test small 2> mount-err || exit 77
+        "$CLI" encrypt --password-file pw big small/out
+        echo "status $?"
+        "$CLI" decrypt --password-file pw - small/out < big
+        echo "status $?"
+        ls -A small
+        umount small)");
+    if (result.Status == 77) {
+        GTEST_SKIP() << "mounting a small file system needs privileges";
+    }
+    const std::string says = "zweifisch-cli: Datei small/out kann nicht geschrieben werden: "
+                             "kein Speicherplatz mehr auf dem Datenträger\n";
+    EXPECT_EQ(result.Out, "status 1\nstatus 1\n");
+    EXPECT_EQ(result.Err, says + says);
+}
+
 } // namespace
