@@ -16,6 +16,7 @@
 #include "operations/UserFacingError.h"
 #include "platform/Bytes.h"
 #include "platform/DescriptorWriteStream.h"
+#include "platform/MemoryLock.h"
 #include "platform/PosixFiles.h"
 #include "platform/PrivateFile.h"
 #include "platform/SystemError.h"
@@ -43,14 +44,30 @@ std::u16string NameAsText(const std::string& name) {
     return text;
 }
 
-// Zeroes the password when the command ends, however it ends.
+// Zeroes the password when the command ends, however it ends; once read,
+// its pages are kept out of swap.
 class TPasswordHolder {
 public:
     TPasswordHolder() = default;
-    ~TPasswordHolder() { Wipe(Text); }
+    ~TPasswordHolder() {
+        Wipe(Text);
+        UnlockSecretMemory(FLocked, FLockedBytes);
+    }
     TPasswordHolder(const TPasswordHolder&) = delete;
     TPasswordHolder& operator=(const TPasswordHolder&) = delete;
+
+    // Called once the text is complete: it does not move any more.
+    void Lock() noexcept {
+        FLocked = Text.data();
+        FLockedBytes = Text.capacity() * sizeof(char16_t);
+        LockSecretMemory(FLocked, FLockedBytes);
+    }
+
     std::u16string Text;
+
+private:
+    const void* FLocked = nullptr;
+    std::size_t FLockedBytes = 0;
 };
 
 void ReadPassword(bool encrypt, const TCryptOptions& options, TPasswordHolder& password) {
@@ -267,6 +284,7 @@ int RunCrypt(bool encrypt, const TCryptOptions& options) {
     CheckFiles(options);
     TPasswordHolder password;
     ReadPassword(encrypt, options, password);
+    password.Lock();
     // Also for standard streams, which do not go through the file operations.
     if (encrypt && !options.AllowLossyPassword && PasswordLosesCharacters(password.Text)) {
         throw CliFailure(LossyPasswordMessage());
