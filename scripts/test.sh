@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, runs every test and
+# Installs what is missing, builds with warnings as errors, runs the gates
+# (no memset/std::fill wipes, clang-format, clang-tidy) and every test, and
 # builds the Debian package and checks it with lintian.
 # With --sanitize the same suite runs again in a separate build (build-asan)
 # made with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -8,6 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/check-wipes.sh
 scripts/build.sh -DZWEIFISCH_WERROR=ON
+scripts/check-style.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 
 # The Debian package, and lintian on it: errors and warnings fail (about 10 s).

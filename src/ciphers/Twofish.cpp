@@ -27,6 +27,8 @@ TTwofishKey::TTwofishKey(TStream& Seed) {
     const std::size_t keyBytes = used <= 16 ? 16 : used <= 24 ? 24 : 32;
     std::uint8_t key[32] = {};
     std::copy_n(FKeySeed.begin(), used, key);
+    // The schedule is the key itself in another form: kept out of swap.
+    LockSecretMemory(&FSchedule, sizeof FSchedule);
     twofish::ExpandKey(FSchedule, key, keyBytes);
     SecureZero(key, sizeof key);
 }
@@ -41,6 +43,7 @@ std::unique_ptr<TTwofishKey> TTwofishKey::LoadFromStream(TStream& Store) {
 
 TTwofishKey::~TTwofishKey() {
     TTwofishKey::Burn();
+    UnlockSecretMemory(&FSchedule, sizeof FSchedule);
 }
 
 void TTwofishKey::SaveToStream(TStream& Stream) {

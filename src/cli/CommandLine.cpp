@@ -72,7 +72,7 @@ void NoValueExpected(const TOption& option) {
 
 // "pdf" or ".pdf", for a type the content check knows; returned with its dot.
 std::string ParseType(const std::string& text) {
-    const std::string type = text.starts_with('.') ? text : "." + text;
+    std::string type = text.starts_with('.') ? text : "." + text;
     if (!IsCheckedExtension(FromUtf8(type))) {
         throw UsageError("--type: unbekannter Typ \"" + text + "\"");
     }

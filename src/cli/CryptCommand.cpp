@@ -16,6 +16,7 @@
 #include "operations/UserFacingError.h"
 #include "platform/Bytes.h"
 #include "platform/DescriptorWriteStream.h"
+#include "platform/MemoryLock.h"
 #include "platform/PosixFiles.h"
 #include "platform/PrivateFile.h"
 #include "platform/SystemError.h"
@@ -43,14 +44,30 @@ std::u16string NameAsText(const std::string& name) {
     return text;
 }
 
-// Zeroes the password when the command ends, however it ends.
+// Zeroes the password when the command ends, however it ends; once read,
+// its pages are kept out of swap.
 class TPasswordHolder {
 public:
     TPasswordHolder() = default;
-    ~TPasswordHolder() { Wipe(Text); }
+    ~TPasswordHolder() {
+        Wipe(Text);
+        UnlockSecretMemory(FLocked, FLockedBytes);
+    }
     TPasswordHolder(const TPasswordHolder&) = delete;
     TPasswordHolder& operator=(const TPasswordHolder&) = delete;
+
+    // Called once the text is complete: it does not move any more.
+    void Lock() noexcept {
+        FLocked = Text.data();
+        FLockedBytes = Text.capacity() * sizeof(char16_t);
+        LockSecretMemory(FLocked, FLockedBytes);
+    }
+
     std::u16string Text;
+
+private:
+    const void* FLocked = nullptr;
+    std::size_t FLockedBytes = 0;
 };
 
 void ReadPassword(bool encrypt, const TCryptOptions& options, TPasswordHolder& password) {
@@ -231,10 +248,10 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
         std::optional<AtomicReplacement> replacement;
         int output = STDOUT_FILENO;
         if (outputIsFile) {
-            // A pipe or terminal has no permission bits of its own to pass on.
-            replacement.emplace(
-                options.Output, InspectTarget(options.Output) == TTargetState::tsExisting,
-                NewFileMode(status.IsRegular ? QueryDescriptor(input).Mode : 0666U));
+            // Standard input counts as a file made with 0666, whatever it is.
+            replacement.emplace(options.Output,
+                                InspectTarget(options.Output) == TTargetState::tsExisting,
+                                NewFileMode(inputIsFile ? QueryDescriptor(input).Mode : 0666U));
             output = replacement->Descriptor();
         }
         DescriptorWriteStream out(output, options.Output);
@@ -267,6 +284,7 @@ int RunCrypt(bool encrypt, const TCryptOptions& options) {
     CheckFiles(options);
     TPasswordHolder password;
     ReadPassword(encrypt, options, password);
+    password.Lock();
     // Also for standard streams, which do not go through the file operations.
     if (encrypt && !options.AllowLossyPassword && PasswordLosesCharacters(password.Text)) {
         throw CliFailure(LossyPasswordMessage());

@@ -104,6 +104,7 @@ std::u16string TCryptLibStrings::Strings(int Index) const {
 std::vector<std::u16string> TCryptLibStrings::ToVector() const {
     std::vector<std::u16string> result;
     const int count = Count();
+    result.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         result.push_back(Strings(i));
     }

@@ -1,7 +1,13 @@
 #include "gui/FileChooser.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
 #include <QSettings>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,11 +43,46 @@ void KeepNoSettings() {
     (void)done;
 }
 
+// The detail view's columns open at fixed widths that cut their texts in
+// 14-point type. Each folder shown fits them to their contents; the name
+// column gives way to the others when the view is too narrow for all. The
+// user may still drag them.
+void FitColumns(QTreeView& view) {
+    constexpr int MinimumNameWidth = 160;
+    QHeaderView* header = view.header();
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        view.resizeColumnToContents(column);
+        others += column > 0 ? header->sectionSize(column) : 0;
+    }
+    const int room = view.viewport()->width() - others;
+    if (header->sectionSize(0) > room) {
+        header->resizeSection(0, std::max(room, MinimumNameWidth));
+    }
+}
+
+void FitColumnsToContents(QFileDialog& dialog) {
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (model == nullptr) {
+        return;
+    }
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, [&dialog] {
+        for (QTreeView* view : dialog.findChildren<QTreeView*>()) {
+            FitColumns(*view);
+        }
+    });
+}
+
 std::unique_ptr<QFileDialog> NewFileDialog(QWidget* owner) {
     KeepNoSettings();
     auto dialog = std::make_unique<QFileDialog>(OwnerWindow(owner));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->resize(FileDialogWidth, FileDialogHeight);
+    QSize size(FileDialogWidth, FileDialogHeight);
+    if (const QScreen* screen = dialog->screen()) {
+        size = size.boundedTo(screen->availableGeometry().size());
+    }
+    dialog->resize(size);
+    FitColumnsToContents(*dialog);
     return dialog;
 }
 

@@ -33,8 +33,9 @@ public:
 };
 
 // The dialogs as TQtFileChooser sets them up, for showing and for tests.
-// They open large enough for the side bar and the columns in 14-point type.
+// They open large enough for the side bar and the columns in 14-point type
+// (as far as the screen allows), with the columns fitted to their contents.
 std::unique_ptr<QFileDialog> MakeExistingFileDialog(QWidget* owner);
 std::unique_ptr<QFileDialog> MakeTargetFileDialog(QWidget* owner);
-inline constexpr int FileDialogWidth = 800;
-inline constexpr int FileDialogHeight = 500;
+inline constexpr int FileDialogWidth = 960;
+inline constexpr int FileDialogHeight = 600;

@@ -45,6 +45,8 @@ std::u16string SystemErrorText(int error) {
         return u"Datei wird gerade benutzt";
     case ENAMETOOLONG:
         return u"Name zu lang";
+    case ELOOP:
+        return u"zu viele symbolische Links hintereinander";
     default:
         return FromUtf8(std::strerror(error));
     }

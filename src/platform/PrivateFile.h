@@ -83,6 +83,8 @@ private:
     void CreateNamed(const std::string& folder);
     void LinkAt(const std::string& name);
     void CheckStillOurs() const;
+    void NameBesideTarget();
+    void MoveNamedIntoPlace(bool mayReplace);
 
     std::string FFinalPath;
     std::string FTemporaryPath;

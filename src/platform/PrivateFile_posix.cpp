@@ -208,51 +208,59 @@ void TPrivateFile::CheckStillOurs() const {
 }
 
 void TPrivateFile::Publish(bool mayReplace) {
-    const std::string folder = FolderOf(FFinalPath);
-    if (!IsNamed()) {
-        if (!mayReplace) {
-            // A link never replaces: a name that appeared meanwhile stays.
-            LinkAt(FFinalPath);
-        } else {
+    if (!IsNamed() && !mayReplace) {
+        // A link never replaces: a name that appeared meanwhile stays.
+        LinkAt(FFinalPath);
+    } else {
+        if (!IsNamed()) {
             // Named for a moment beside the target, then renamed over it.
-            std::string name;
-            for (int attempt = 0; attempt < 100; ++attempt) {
-                name = InFolder(folder, RandomLeafName());
-                try {
-                    LinkAt(name);
-                    break;
-                } catch (const TSystemError& error) {
-                    if (error.Error() != EEXIST || attempt == 99) {
-                        throw;
-                    }
-                }
-            }
-            FTemporaryPath = name;
-            RememberPending(name);
-            CheckStillOurs();
-            if (::rename(name.c_str(), FFinalPath.c_str()) != 0) {
-                throw TSystemError(TFileAction::faPublish, FFinalPath, errno);
-            }
+            NameBesideTarget();
         }
-    } else if (CheckStillOurs(); mayReplace) {
-        if (::rename(FTemporaryPath.c_str(), FFinalPath.c_str()) != 0) {
-            throw TSystemError(TFileAction::faPublish, FFinalPath, errno);
-        }
-    } else if (::renameat2(AT_FDCWD, FTemporaryPath.c_str(), AT_FDCWD, FFinalPath.c_str(),
-                           RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS) {
-            throw TSystemError(TFileAction::faPublish, FFinalPath, errno);
-        }
-        // No RENAME_NOREPLACE here: a hard link never replaces either.
-        if (::link(FTemporaryPath.c_str(), FFinalPath.c_str()) != 0) {
-            throw TSystemError(TFileAction::faPublish, FFinalPath, errno);
-        }
-        ::unlink(FTemporaryPath.c_str());
+        CheckStillOurs();
+        MoveNamedIntoPlace(mayReplace);
     }
     FPublished = true;
     FTemporaryPath.clear();
     ForgetPending();
-    SyncFolder(folder);
+    SyncFolder(FolderOf(FFinalPath));
+}
+
+void TPrivateFile::NameBesideTarget() {
+    const std::string folder = FolderOf(FFinalPath);
+    for (int attempt = 0;; ++attempt) {
+        const std::string name = InFolder(folder, RandomLeafName());
+        try {
+            LinkAt(name);
+            FTemporaryPath = name;
+            RememberPending(name);
+            return;
+        } catch (const TSystemError& error) {
+            if (error.Error() != EEXIST || attempt == 99) {
+                throw;
+            }
+        }
+    }
+}
+
+void TPrivateFile::MoveNamedIntoPlace(bool mayReplace) {
+    if (mayReplace) {
+        if (::rename(FTemporaryPath.c_str(), FFinalPath.c_str()) != 0) {
+            throw TSystemError(TFileAction::faPublish, FFinalPath, errno);
+        }
+        return;
+    }
+    if (::renameat2(AT_FDCWD, FTemporaryPath.c_str(), AT_FDCWD, FFinalPath.c_str(),
+                    RENAME_NOREPLACE) == 0) {
+        return;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        throw TSystemError(TFileAction::faPublish, FFinalPath, errno);
+    }
+    // No RENAME_NOREPLACE here: a hard link never replaces either.
+    if (::link(FTemporaryPath.c_str(), FFinalPath.c_str()) != 0) {
+        throw TSystemError(TFileAction::faPublish, FFinalPath, errno);
+    }
+    ::unlink(FTemporaryPath.c_str());
 }
 
 void TPrivateFile::SetOwnership(unsigned owner, unsigned group) noexcept {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MemoryLock.h"
+
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -41,16 +43,22 @@ private:
 
 // An allocator that zeroes every block before it goes back to the heap, so a
 // container of secret bytes leaves nothing behind when it grows, shrinks or
-// dies, also on error paths.
+// dies, also on error paths. Small blocks (keys, seeds, password bytes) are
+// kept out of swap while they live.
 template <typename T> struct TWipingAllocator {
     using value_type = T;
 
     TWipingAllocator() noexcept = default;
     template <typename U> TWipingAllocator(const TWipingAllocator<U>& /*other*/) noexcept {}
 
-    T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+    T* allocate(std::size_t n) {
+        T* block = std::allocator<T>().allocate(n);
+        LockSecretMemory(block, n * sizeof(T));
+        return block;
+    }
     void deallocate(T* p, std::size_t n) noexcept {
         SecureZero(p, n * sizeof(T));
+        UnlockSecretMemory(p, n * sizeof(T));
         std::allocator<T>().deallocate(p, n);
     }
 

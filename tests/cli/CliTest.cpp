@@ -229,16 +229,25 @@ TEST_F(CliTest, RoundTripThroughPipesAndMixedEnds) {
     EXPECT_EQ(empty.Out, "");
 }
 
-TEST_F(CliTest, PasswordFileLosesExactlyOneLineEnd) {
+// One leading byte-order mark goes too: editors write one, and it is no part
+// of the password.
+TEST_F(CliTest, PasswordFileLosesExactlyOneLineEndAndOneByteOrderMark) {
     const std::string plain = SomeBytes(100);
     WriteFile(Folder / "plain", plain);
     struct Case {
         std::string Content;
         bool SameAsBare;
     };
-    const std::vector<Case> cases = {{"Geheim-42", true},     {"Geheim-42\n", true},
-                                     {"Geheim-42\r\n", true}, {"Geheim-42\n\n", false},
-                                     {"Geheim-42 ", false},   {"Geheim-42\r", false}};
+    const std::vector<Case> cases = {{"Geheim-42", true},
+                                     {"Geheim-42\n", true},
+                                     {"Geheim-42\r\n", true},
+                                     {"Geheim-42\n\n", false},
+                                     {"Geheim-42 ", false},
+                                     {"Geheim-42\r", false},
+                                     {"\xEF\xBB\xBFGeheim-42", true},
+                                     {"\xEF\xBB\xBFGeheim-42\r\n", true},
+                                     {"\xEF\xBB\xBF\xEF\xBB\xBFGeheim-42", false},
+                                     {"Geheim-42\xEF\xBB\xBF", false}};
     for (const Case& c : cases) {
         WriteFile(Folder / "this-pw", c.Content);
         ASSERT_EQ(

@@ -64,6 +64,29 @@ TEST_F(ContentCheckTest, WrongPasswordFailsBeforeWritingUnlessNoCheck) {
     }
 }
 
+// The checked head goes through the codec before the rest, once: a file
+// longer than the head comes back whole through every stream path.
+TEST_F(ContentCheckTest, CheckedHeadIsDecryptedOnceWithTheRest) {
+    std::string big = Pdf;
+    for (int i = 0; big.size() < 300 * 1024; ++i) {
+        big += static_cast<char>(i * 7 % 251);
+    }
+    WriteFile(Folder / "Gross.pdf", big);
+    ASSERT_EQ(RunCli(Folder, {"encrypt", "--password-file", "right", "Gross.pdf", "g.pdf"}).Status,
+              0);
+    for (const char* line :
+         {"\"$CLI\" decrypt --password-file right - out.pdf < g.pdf",
+          "\"$CLI\" decrypt --password-file right --type pdf - - < g.pdf > out.pdf",
+          "cat g.pdf | \"$CLI\" decrypt --password-file right --type pdf - - > out.pdf"}) {
+        SCOPED_TRACE(line);
+        const CliResult result = RunShell(Folder, line);
+        EXPECT_EQ(result.Status, 0);
+        EXPECT_EQ(result.Err, "");
+        EXPECT_TRUE(ReadFile(Folder / "out.pdf") == big);
+        std::filesystem::remove(Folder / "out.pdf");
+    }
+}
+
 TEST_F(ContentCheckTest, RefusalKeepsAnOldOutputAsItWas) {
     WriteFile(Folder / "out.pdf", "alter Inhalt");
     const CliResult result = RunCli(Folder, {"decrypt", "--force", "--password-file", "wrong",

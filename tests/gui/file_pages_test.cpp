@@ -11,14 +11,21 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
+#include <QMessageBox>
+
+#include <csignal>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -487,6 +494,81 @@ private slots:
         QCOMPARE(dialogs->Notices.size(), answer ? 1 : 0);
     }
 
+    // A target that is no regular file is refused with the error dialog
+    // before anything is asked or written, also after "Ja" would be given.
+    void aSpecialFileTargetIsRefusedWithTheDialog_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+        QTest::newRow("Verzeichnis") << QStringLiteral("folder");
+    }
+
+    void aSpecialFileTargetIsRefusedWithTheDialog() {
+        QFETCH(QString, kind);
+        const QString plain = Path(QStringLiteral("Bericht.pdf"));
+        const QString target = Path(QStringLiteral("Ziel.pdf"));
+        WriteFile(plain, SampleBytes(100));
+        if (kind == QStringLiteral("fifo")) {
+            QCOMPARE(::mkfifo(target.toLocal8Bit().constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("Ziel.pdf")));
+        }
+        dialogs->Answer = true;
+        TFilePage* crypt = ui.TabItemCrypt;
+        crypt->Edit(pfInputFile)->setText(plain);
+        crypt->Edit(pfOutputFile)->setText(target);
+        crypt->Command()->trigger();
+        QCOMPARE(dialogs->Errors,
+                 QStringList{QStringLiteral("Datei %1 ist keine gewöhnliche Datei!").arg(target)});
+        QVERIFY(dialogs->Questions.isEmpty());
+        QVERIFY(dialogs->Notices.isEmpty());
+        const QFileInfo info(target);
+        QVERIFY(kind == QStringLiteral("fifo") ? !info.isFile() && !info.isDir() : info.isDir());
+        QCOMPARE(
+            QDir(dir->path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{QStringLiteral("Bericht.pdf"), QStringLiteral("Ziel.pdf")}));
+    }
+
+    // A failed write shows the German message naming the target as typed,
+    // never the hidden output, in the error dialog; nothing is left.
+    void aFailedWriteNamesTheTargetInGerman() {
+        const QString plain = Path(QStringLiteral("Bericht.pdf"));
+        const QString target = Path(QStringLiteral("Ziel.pdf"));
+        WriteFile(plain, SampleBytes(300000));
+        QString title;
+        QString text;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                box->accept();
+            }
+        });
+        poll.start(10);
+        struct rlimit previous {};
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        struct rlimit limited = previous;
+        limited.rlim_cur = 65536;
+        auto* const previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        TFilePage* crypt = ui.TabItemCrypt;
+        crypt->Edit(pfInputFile)->setText(plain);
+        crypt->Edit(pfOutputFile)->setText(target);
+        crypt->Command()->trigger();
+        QTRY_VERIFY(!text.isEmpty());
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+        QCOMPARE(title, QStringLiteral("Fehler"));
+        QCOMPARE(
+            text,
+            QStringLiteral("Datei %1 kann nicht geschrieben werden: Datei zu groß").arg(target));
+        QCOMPARE(
+            QDir(dir->path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("Bericht.pdf")});
+    }
+
     // A character outside the BMP has no byte form in any code page: a long
     // password with one is hashed with "?" in its place.
     void aLossyPasswordEncryptsOnlyAfterJa_data() {
@@ -690,10 +772,26 @@ private slots:
         QCOMPARE(save->parentWidget(), form.get());
         // Qt's own dialogs, which store nothing and open large enough for
         // their side bar and columns.
+        WriteFile(Path(QStringLiteral("Ein recht langer Dateiname.pdf")), SampleBytes(5000));
         for (QFileDialog* dialog : {open.get(), save.get()}) {
             QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            dialog->setDirectory(dir->path());
             dialog->show();
             QVERIFY(dialog->width() >= 800 && dialog->height() >= 500);
+            // Size, type and date are shown whole once the folder is read.
+            auto* view = dialog->findChild<QTreeView*>();
+            QVERIFY(view != nullptr);
+            const QAbstractItemModel* model = view->model();
+            QTRY_VERIFY(model->rowCount(view->rootIndex()) >= 1);
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                for (int column = 1; column < view->header()->count(); ++column) {
+                    const QString text =
+                        model->data(model->index(row, column, view->rootIndex())).toString();
+                    QTRY_VERIFY2(view->fontMetrics().horizontalAdvance(text) <
+                                     view->header()->sectionSize(column),
+                                 qPrintable(text));
+                }
+            }
             dialog->reject();
         }
     }

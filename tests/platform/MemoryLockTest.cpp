@@ -1,0 +1,74 @@
+#include "platform/MemoryLock.h"
+#include "platform/Wipe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// The process's locked memory in KiB, as the system counts it.
+long LockedKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmLck:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+bool CanLockAPage() {
+    struct rlimit limit {};
+    return ::getrlimit(RLIMIT_MEMLOCK, &limit) == 0 &&
+           (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= 64 * 1024);
+}
+
+// Two secrets on one page: the page stays locked until both are released.
+TEST(MemoryLockTest, LocksNestPerPage) {
+    if (LockedKiB() < 0 || !CanLockAPage()) {
+        GTEST_SKIP() << "no locked-memory count or no lock allowance here";
+    }
+    const long page = ::sysconf(_SC_PAGESIZE) / 1024;
+    void* block = std::aligned_alloc(static_cast<std::size_t>(page) * 1024,
+                                     static_cast<std::size_t>(page) * 1024);
+    auto* bytes = static_cast<unsigned char*>(block);
+    const long before = LockedKiB();
+    struct Step {
+        bool Lock;
+        std::size_t Offset;
+        long Locked; // pages locked afterwards
+    };
+    for (const Step& step :
+         {Step{true, 0, 1}, Step{true, 100, 1}, Step{false, 0, 1}, Step{false, 100, 0}}) {
+        step.Lock ? LockSecretMemory(bytes + step.Offset, 32)
+                  : UnlockSecretMemory(bytes + step.Offset, 32);
+        EXPECT_EQ(LockedKiB() - before, step.Locked * page)
+            << (step.Lock ? "lock " : "unlock ") << step.Offset;
+    }
+    std::free(block);
+}
+
+// A container of secret bytes is locked while it lives, a large work buffer
+// is not (it would use up the allowance the keys need).
+TEST(MemoryLockTest, WipingContainersOfSecretsAreLocked) {
+    if (LockedKiB() < 0 || !CanLockAPage()) {
+        GTEST_SKIP() << "no locked-memory count or no lock allowance here";
+    }
+    const long before = LockedKiB();
+    {
+        std::vector<std::uint8_t, TWipingAllocator<std::uint8_t>> key(32, 0x5A);
+        EXPECT_GT(LockedKiB(), before);
+        std::vector<std::uint8_t, TWipingAllocator<std::uint8_t>> work(1 << 20);
+        const long withKey = LockedKiB();
+        EXPECT_LE(withKey - before, 2 * ::sysconf(_SC_PAGESIZE) / 1024);
+    }
+    EXPECT_EQ(LockedKiB(), before);
+}
+
+} // namespace
