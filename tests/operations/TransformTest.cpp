@@ -52,7 +52,9 @@ public:
     std::int64_t Read(void* buffer, std::int64_t count) override {
         const std::size_t n = std::min({static_cast<std::size_t>(std::max<std::int64_t>(count, 0)),
                                         FPiece, FBytes.size() - FAt});
-        std::memcpy(buffer, FBytes.data() + FAt, n);
+        if (n > 0) { // an empty message has no data() to copy from
+            std::memcpy(buffer, FBytes.data() + FAt, n);
+        }
         FAt += n;
         return static_cast<std::int64_t>(n);
     }
