@@ -29,21 +29,39 @@ std::int64_t DecryptedLength(std::int64_t cipherLength) {
     return cipherLength <= NonceLength ? 0 : cipherLength - NonceLength;
 }
 
+namespace {
+
+// The codec's part of either operation: the frame hands it the open source
+// and the new output, whichever way the operation goes.
+bool TransformFile(TFileDirection direction, const std::u16string& plainFileName,
+                   const std::u16string& encryptedFileName, const std::u16string& password,
+                   IMessageDialogs& dialogs, const TProgressCallback& progress,
+                   const TCancelToken* cancel) {
+    const bool encrypting = direction == TFileDirection::fdEncrypt;
+    const std::u16string& outputName = encrypting ? encryptedFileName : plainFileName;
+    return RunFileOperation(direction, plainFileName, encryptedFileName, dialogs,
+                            [&](TStream& source, TStream& output) {
+                                TCodecSession session(password);
+                                session.SetProgress(progress);
+                                session.SetCancelToken(cancel);
+                                session.Transform(direction, source, output);
+                                CheckLength(output,
+                                            encrypting ? EncryptedLength(source.Size())
+                                                       : DecryptedLength(source.Size()),
+                                            outputName);
+                            });
+}
+
+} // namespace
+
 bool EncryptFile(const std::u16string& APlainFileName, const std::u16string& AEncryptetFileName,
                  const std::u16string& APassword, IMessageDialogs& ADialogs,
                  const TProgressCallback& AProgress, const TCancelToken* ACancel) {
     if (!ConsentToPassword(APassword, ADialogs)) {
         return false;
     }
-    return RunFileOperation(TFileDirection::fdEncrypt, APlainFileName, AEncryptetFileName, ADialogs,
-                            [&](TStream& plain, TStream& encrypted) {
-                                TCodecSession session(APassword);
-                                session.SetProgress(AProgress);
-                                session.SetCancelToken(ACancel);
-                                session.Transform(TFileDirection::fdEncrypt, plain, encrypted);
-                                CheckLength(encrypted, EncryptedLength(plain.Size()),
-                                            AEncryptetFileName);
-                            });
+    return TransformFile(TFileDirection::fdEncrypt, APlainFileName, AEncryptetFileName, APassword,
+                         ADialogs, AProgress, ACancel);
 }
 
 bool DecryptFile(const std::u16string& APlainFileName, const std::u16string& AEncryptetFileName,
@@ -52,13 +70,6 @@ bool DecryptFile(const std::u16string& APlainFileName, const std::u16string& AEn
     if (!ConfirmDecryptedContent(APlainFileName, AEncryptetFileName, APassword, ADialogs)) {
         return false;
     }
-    return RunFileOperation(TFileDirection::fdDecrypt, APlainFileName, AEncryptetFileName, ADialogs,
-                            [&](TStream& encrypted, TStream& plain) {
-                                TCodecSession session(APassword);
-                                session.SetProgress(AProgress);
-                                session.SetCancelToken(ACancel);
-                                session.Transform(TFileDirection::fdDecrypt, encrypted, plain);
-                                CheckLength(plain, DecryptedLength(encrypted.Size()),
-                                            APlainFileName);
-                            });
+    return TransformFile(TFileDirection::fdDecrypt, APlainFileName, AEncryptetFileName, APassword,
+                         ADialogs, AProgress, ACancel);
 }
