@@ -266,8 +266,9 @@ void TPrivateFile::MoveNamedIntoPlace(bool mayReplace) {
 void TPrivateFile::SetOwnership(unsigned owner, unsigned group) noexcept {
     // The owner only changes for a privileged process; the group also for
     // the owner who belongs to it.
-    if (::fchown(FDescriptor, owner, group) != 0) {
-        (void)::fchown(FDescriptor, static_cast<uid_t>(-1), group);
+    if (::fchown(FDescriptor, owner, group) != 0 &&
+        ::fchown(FDescriptor, static_cast<uid_t>(-1), group) != 0) {
+        return; // best effort: the file keeps the creator's group
     }
 }
 

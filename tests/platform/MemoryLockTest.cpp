@@ -23,16 +23,23 @@ long LockedKiB() {
     return -1;
 }
 
+// AddressSanitizer replaces mlock with a call that locks nothing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool LocksReachTheSystem = false;
+#else
+constexpr bool LocksReachTheSystem = true;
+#endif
+
 bool CanLockAPage() {
     struct rlimit limit {};
-    return ::getrlimit(RLIMIT_MEMLOCK, &limit) == 0 &&
+    return LocksReachTheSystem && ::getrlimit(RLIMIT_MEMLOCK, &limit) == 0 &&
            (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= 64 * 1024);
 }
 
 // Two secrets on one page: the page stays locked until both are released.
 TEST(MemoryLockTest, LocksNestPerPage) {
     if (LockedKiB() < 0 || !CanLockAPage()) {
-        GTEST_SKIP() << "no locked-memory count or no lock allowance here";
+        GTEST_SKIP() << "no locked-memory count, no lock allowance or no real locks here";
     }
     const long page = ::sysconf(_SC_PAGESIZE) / 1024;
     void* block = std::aligned_alloc(static_cast<std::size_t>(page) * 1024,
@@ -58,7 +65,7 @@ TEST(MemoryLockTest, LocksNestPerPage) {
 // is not (it would use up the allowance the keys need).
 TEST(MemoryLockTest, WipingContainersOfSecretsAreLocked) {
     if (LockedKiB() < 0 || !CanLockAPage()) {
-        GTEST_SKIP() << "no locked-memory count or no lock allowance here";
+        GTEST_SKIP() << "no locked-memory count, no lock allowance or no real locks here";
     }
     const long before = LockedKiB();
     {
