@@ -21,20 +21,6 @@ password='Geheim-2024'
 
 start_program "$build"
 
-shoot() { # shoot NAME WINDOW
-    xwd -silent -id "$2" | xwdtopnm 2>/dev/null | pnmtopng >"$artifacts/$1.png"
-    echo "screenshot: $artifacts/$1.png"
-}
-keys() {
-    for key in "$@"; do
-        xdotool key --clearmodifiers "$key"
-        sleep 0.3
-    done
-}
-type_text() {
-    xdotool type --clearmodifiers --delay 15 "$1"
-    sleep 0.3
-}
 visible() { # visible TITLE: the id of a visible window with exactly that title
     xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1
 }

@@ -16,22 +16,8 @@ password='Geheim-2024'
 
 start_program "$build"
 
-shoot() { # shoot NAME WINDOW
-    xwd -silent -id "$2" | xwdtopnm 2>/dev/null | pnmtopng >"$artifacts/$1.png"
-    echo "screenshot: $artifacts/$1.png"
-}
 focus_main() {
     xdotool windowfocus --sync "$window"
-    sleep 0.3
-}
-keys() { # keys KEY...: one after another, with time for the window to follow
-    for key in "$@"; do
-        xdotool key --clearmodifiers "$key"
-        sleep 0.3
-    done
-}
-type_text() {
-    xdotool type --clearmodifiers --delay 15 "$1"
     sleep 0.3
 }
 # Waits for the information box of a successful run and closes it with Return.

@@ -16,12 +16,6 @@ printf 'Hallo, Welt' >"$work/files/Bericht.txt"
 
 start_program "$build"
 
-keys() { # keys KEY...: one after another, with time for the window to follow
-    for key in "$@"; do
-        xdotool key --clearmodifiers "$key"
-        sleep 0.3
-    done
-}
 # with_dialog TITLE KEY: waits for the dialog TITLE, presses KEY in it and
 # waits until it has closed.
 with_dialog() {

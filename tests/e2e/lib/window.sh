@@ -41,3 +41,20 @@ start_program() {
         fail "the main window did not appear"
     [ -n "$window" ] || fail "the main window did not appear"
 }
+
+# shoot NAME WINDOW: saves a screenshot of WINDOW as $artifacts/NAME.png.
+shoot() {
+    xwd -silent -id "$2" | xwdtopnm 2>/dev/null | pnmtopng >"$artifacts/$1.png"
+    echo "screenshot: $artifacts/$1.png"
+}
+# keys KEY...: one after another, with time for the window to follow.
+keys() {
+    for key in "$@"; do
+        xdotool key --clearmodifiers "$key"
+        sleep 0.3
+    done
+}
+type_text() {
+    xdotool type --clearmodifiers --delay 15 "$1"
+    sleep 0.3
+}
