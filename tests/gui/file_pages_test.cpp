@@ -37,17 +37,6 @@ QByteArray SampleBytes(int size) {
     return bytes;
 }
 
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 const QString Unchanged = QStringLiteral("<unverändert>");
 
 // Content that the decryption's check takes for a PDF file.

@@ -83,17 +83,6 @@ QByteArray SampleBytes(qsizetype size) {
     return bytes;
 }
 
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 constexpr qsizetype LongFileSize = qsizetype{8} * 1024 * 1024;
 const QString Cancelled = QStringLiteral("Der Vorgang wurde abgebrochen.");
 const QString CloseQuestion = QStringLiteral("Der Vorgang läuft noch. Abbrechen und beenden?");
