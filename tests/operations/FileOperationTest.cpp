@@ -18,6 +18,9 @@
 #include <thread>
 #ifdef _WIN32
 #include <windows.h>
+// windows.h names its own file encryption so; here they are the program's.
+#undef EncryptFile
+#undef DecryptFile
 #else
 #include <sys/sysmacros.h>
 #include <unistd.h>
