@@ -584,7 +584,7 @@ TEST_P(FileOperationTest, ReplacementWaitsForABriefHolderOfTheTarget) {
         DWORD HoldMs;
         bool Replaced;
     };
-    for (const Case& c : {Case{150, true}, Case{5000, false}}) {
+    for (const Case& c : {Case{150, true}, Case{1500, false}}) {
         ScratchFolder folder;
         WriteFile(folder / "source", "data");
         WriteFile(folder / "target", "old");
