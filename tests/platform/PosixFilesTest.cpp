@@ -1,4 +1,5 @@
 #include "platform/PosixFiles.h"
+#include "platform/PrivateFile.h"
 
 #include "support/TestFiles.h"
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace {
@@ -270,3 +272,44 @@ TEST(PosixFiles, NamesWindowsCannotHold) {
 #endif
     }
 }
+
+#ifdef _WIN32
+// Paths longer than MAX_PATH (260 characters) work like short ones, spelled
+// with forward slashes and relative parts as the user may type them.
+TEST(PosixFiles, PathsBeyondMaxPath) {
+    ScratchFolder folder;
+    std::string deep = folder.Path();
+    std::wstring wide = PathOf(deep).wstring();
+    for (int level = 0; level < 8; ++level) {
+        const std::string part = "Verzeichnis-mit-langem-Namen-" + std::to_string(level) + "-äöü";
+        deep += "/" + part;
+        wide += L"\\" + PathOf(part).wstring();
+        ASSERT_TRUE(::CreateDirectoryW((LR"(\\?\)" + wide).c_str(), nullptr)) << deep;
+    }
+    ASSERT_GT(deep.size(), 300U);
+    const std::string name = deep + "/sub/../Datei €.bin";
+    ::CreateDirectoryW((LR"(\\?\)" + wide + L"\\sub").c_str(), nullptr);
+    const int out = OpenDescriptor(name, TOpenAccess::oaCreate);
+    ASSERT_GE(out, 0) << NativeErrorText(LastSystemReason());
+    ASSERT_TRUE(WriteFully(out, "12345", 5));
+    CloseDescriptor(out);
+    const TFileStatus status = StatPath(deep + "/Datei €.bin");
+    EXPECT_TRUE(status.IsRegular);
+    EXPECT_EQ(status.Size, 5);
+    EXPECT_TRUE(status.SameEntryAs(StatPath(name)));
+    {
+        TPrivateFile output(deep + "/out.enc");
+        ASSERT_TRUE(WriteFully(output.Descriptor(), "678", 3));
+        output.Publish(false);
+    }
+    EXPECT_EQ(StatPath(deep + "/out.enc").Size, 3);
+    ::DeleteFileW((LR"(\?\)" + wide + L"\out.enc").c_str());
+    // The scratch folder's removal cannot reach that deep either.
+    ::DeleteFileW((LR"(\\?\)" + wide + L"\\Datei " + PathOf("€.bin").wstring()).c_str());
+    ::RemoveDirectoryW((LR"(\\?\)" + wide + L"\\sub").c_str());
+    for (int level = 0; level < 8; ++level) {
+        ::RemoveDirectoryW((LR"(\\?\)" + wide).c_str());
+        wide.resize(wide.rfind(L'\\'));
+    }
+}
+#endif
