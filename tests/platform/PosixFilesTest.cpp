@@ -163,19 +163,19 @@ TEST(PosixFiles, DifferentFilesDifferAndOneFileIsOneFile) {
 // write and read at an offset beyond 32 bits.
 TEST(PosixFiles, SizesAndOffsetsBeyondFourGiB) {
     ScratchFolder folder;
-    const std::int64_t far = (std::int64_t{5} << 30) + 7;
+    const std::int64_t beyond = (std::int64_t{5} << 30) + 7;
     const int descriptor = OpenDescriptor(folder / "big", TOpenAccess::oaCreate);
     ASSERT_GE(descriptor, 0);
-    ASSERT_TRUE(ResizeDescriptor(descriptor, far + 100));
-    ASSERT_TRUE(SeekDescriptor(descriptor, far));
+    ASSERT_TRUE(ResizeDescriptor(descriptor, beyond + 100));
+    ASSERT_TRUE(SeekDescriptor(descriptor, beyond));
     ASSERT_TRUE(WriteFully(descriptor, "XYZ", 3));
-    EXPECT_EQ(StatDescriptor(descriptor).Size, far + 100);
-    EXPECT_EQ(StatPath(folder / "big").Size, far + 100);
+    EXPECT_EQ(StatDescriptor(descriptor).Size, beyond + 100);
+    EXPECT_EQ(StatPath(folder / "big").Size, beyond + 100);
     char back[3] = {};
-    ASSERT_TRUE(SeekDescriptor(descriptor, far));
+    ASSERT_TRUE(SeekDescriptor(descriptor, beyond));
     EXPECT_EQ(ReadFully(descriptor, back, 3), 3);
     EXPECT_EQ(std::string(back, 3), "XYZ");
-    ASSERT_TRUE(SeekDescriptor(descriptor, far - (std::int64_t{4} << 30)));
+    ASSERT_TRUE(SeekDescriptor(descriptor, beyond - (std::int64_t{4} << 30)));
     EXPECT_EQ(ReadFully(descriptor, back, 3), 3);
     EXPECT_EQ(std::string(back, 3), std::string(3, '\0')) << "not at the offset cut to 32 bits";
     CloseDescriptor(descriptor);
@@ -303,7 +303,7 @@ TEST(PosixFiles, PathsBeyondMaxPath) {
         output.Publish(false);
     }
     EXPECT_EQ(StatPath(deep + "/out.enc").Size, 3);
-    ::DeleteFileW((LR"(\?\)" + wide + L"\out.enc").c_str());
+    ::DeleteFileW((LR"(\\?\)" + wide + L"\\out.enc").c_str());
     // The scratch folder's removal cannot reach that deep either.
     ::DeleteFileW((LR"(\\?\)" + wide + L"\\Datei " + PathOf("€.bin").wstring()).c_str());
     ::RemoveDirectoryW((LR"(\\?\)" + wide + L"\\sub").c_str());
