@@ -41,10 +41,27 @@ extern "C" void OnQuitSignal(int signal) {
     errno = savedErrno;
 }
 
+// Both ends non-blocking and closed on exec; pipe2 does it in one step on
+// Linux and the BSDs, macOS has only pipe and fcntl.
+bool OpenWakePipe() {
+#ifdef __APPLE__
+    if (::pipe(WakePipe.data()) != 0) {
+        return false;
+    }
+    for (int end : WakePipe) {
+        (void)::fcntl(end, F_SETFD, FD_CLOEXEC);
+        (void)::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+    }
+    return true;
+#else
+    return ::pipe2(WakePipe.data(), O_CLOEXEC | O_NONBLOCK) == 0;
+#endif
+}
+
 } // namespace
 
 TQuitSignals::TQuitSignals(TOperationRunner& runner) : FRunner(runner) {
-    if (::pipe2(WakePipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (!OpenWakePipe()) {
         return; // the program still runs, only without a clean end on signals
     }
     Token = &runner.CancelToken();

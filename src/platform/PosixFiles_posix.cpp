@@ -87,7 +87,14 @@ bool SyncDescriptor(int descriptor) noexcept {
 }
 
 void StartWriteBack(int descriptor, std::int64_t offset, std::int64_t length) noexcept {
+#ifdef SYNC_FILE_RANGE_WRITE
     ::sync_file_range(descriptor, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    // Only a hint: without Linux's call the system writes back on its own.
+    (void)descriptor;
+    (void)offset;
+    (void)length;
+#endif
 }
 
 namespace {

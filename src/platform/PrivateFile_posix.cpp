@@ -58,10 +58,12 @@ std::string InFolder(const std::string& folder, const std::string& leaf) {
     return folder == "/" ? "/" + leaf : folder + "/" + leaf;
 }
 
+#ifdef O_TMPFILE
 // File systems without unnamed files answer one of these.
 bool MeansNoUnnamedFiles(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
+#endif
 
 // Makes a new entry durable. Some file systems cannot sync a folder; the
 // entry exists by then, so this stays best effort.
@@ -141,6 +143,7 @@ unsigned CurrentUmask() {
 
 TPrivateFile::TPrivateFile(std::string finalPath) : FFinalPath(std::move(finalPath)) {
     const std::string folder = FolderOf(FFinalPath);
+#ifdef O_TMPFILE
     if (gUnnamedAllowed) {
         FDescriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, PrivateMode);
         if (FDescriptor >= 0) {
@@ -150,6 +153,9 @@ TPrivateFile::TPrivateFile(std::string finalPath) : FFinalPath(std::move(finalPa
             throw TSystemError(TFileAction::faCreate, folder, errno);
         }
     }
+#endif
+    // Without unnamed files (other systems than Linux, or a file system
+    // that has none): a private file under a random name, removed on failure.
     CreateNamed(folder);
 }
 
@@ -183,6 +189,7 @@ void TPrivateFile::Sync() {
 
 // Gives the unnamed file the name Name; fails when Name exists.
 void TPrivateFile::LinkAt(const std::string& name) {
+#ifdef O_TMPFILE
     const std::string self = "/proc/self/fd/" + std::to_string(FDescriptor);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         return;
@@ -193,6 +200,10 @@ void TPrivateFile::LinkAt(const std::string& name) {
         return;
     }
     throw TSystemError(TFileAction::faPublish, FFinalPath, error);
+#else
+    // Only unnamed files are linked, and they exist only with O_TMPFILE.
+    throw TSystemError(TFileAction::faPublish, name, ENOTSUP);
+#endif
 }
 
 // A named file could be swapped for another entry (a link to someone else's
@@ -249,6 +260,7 @@ void TPrivateFile::MoveNamedIntoPlace(bool mayReplace) {
         }
         return;
     }
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, FTemporaryPath.c_str(), AT_FDCWD, FFinalPath.c_str(),
                     RENAME_NOREPLACE) == 0) {
         return;
@@ -256,6 +268,7 @@ void TPrivateFile::MoveNamedIntoPlace(bool mayReplace) {
     if (errno != EINVAL && errno != ENOSYS) {
         throw TSystemError(TFileAction::faPublish, FFinalPath, errno);
     }
+#endif
     // No RENAME_NOREPLACE here: a hard link never replaces either.
     if (::link(FTemporaryPath.c_str(), FFinalPath.c_str()) != 0) {
         throw TSystemError(TFileAction::faPublish, FFinalPath, errno);
