@@ -1,12 +1,15 @@
 // Why this file exists: CBC decryption is the one Twofish job that can work on
 // many blocks at once, and table lookups one byte at a time cap the portable
 // code below libgcrypt's hand-written assembly. Processors with AVX-512 VBMI
-// and GFNI can instead run g on 16 blocks per instruction: the four
-// key-dependent 8-bit S-boxes (256 bytes each) are applied with 128-entry byte
-// permutes, and the MDS matrix becomes two GF(2^8) multiplications by
-// constants (as affine bit-matrix transforms) plus byte shuffles inside each
-// word. The functions carry their own target attributes and run only after a
-// run-time check, so the binary stays portable.
+// and GFNI can instead run g on 64 words per instruction. The words of four
+// vectors are first regrouped into byte slices (every byte j in one vector),
+// so that each key-dependent 8-bit S-box (256 bytes) is applied to a whole
+// vector with two 128-entry byte permutes, the MDS matrix becomes GF(2^8)
+// multiplications by constants (affine bit-matrix transforms) and XORs of
+// slices, and the rotation by 8 bits of g's second input is a choice of
+// slice. Regrouping takes rotations and blends, which run beside the
+// permutes. The functions carry their own target attributes and run only
+// after a run-time check, so the binary stays portable.
 #include "ciphers/TwofishWide.h"
 
 #include "ciphers/TwofishField.h"
@@ -14,8 +17,6 @@
 #include "platform/Wipe.h"
 
 #include <algorithm>
-#include <array>
-#include <iterator>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ZF_WIDE 1
@@ -49,52 +50,8 @@ constexpr long long MultiplyMatrix(unsigned factor) {
     return static_cast<long long>(matrix);
 }
 
-// pshufb control that moves, inside every 32-bit word, the occurrence-th
-// input byte with the given factor in row i to output byte i (zero where the
-// row has no such occurrence).
-using Shuffle = std::array<char, 16>;
-constexpr Shuffle MdsShuffle(Byte factor, int occurrence) {
-    Shuffle control{};
-    for (int word = 0; word < 4; ++word) {
-        for (int i = 0; i < 4; ++i) {
-            int seen = 0;
-            char from = static_cast<char>(0x80);
-            for (int j = 0; j < 4; ++j) {
-                if (field::Mds[i][j] == factor && seen++ == occurrence)
-                    from = static_cast<char>(4 * word + j);
-            }
-            control[static_cast<std::size_t>(4 * word + i)] = from;
-        }
-    }
-    return control;
-}
-
-constexpr bool NoThirdOccurrence() {
-    for (Byte factor : {Byte{0x01}, Byte{0x5B}, Byte{0xEF}})
-        for (const auto& row : field::Mds)
-            if (std::count(std::begin(row), std::end(row), factor) > (factor == 0x01 ? 1 : 2))
-                return false;
-    return true;
-}
-static_assert(NoThirdOccurrence(), "the shuffles below cover at most this many terms");
-
-alignas(16) constexpr Shuffle Times01 = MdsShuffle(0x01, 0);
-alignas(16) constexpr Shuffle Times5BFirst = MdsShuffle(0x5B, 0);
-alignas(16) constexpr Shuffle Times5BSecond = MdsShuffle(0x5B, 1);
-alignas(16) constexpr Shuffle TimesEFFirst = MdsShuffle(0xEF, 0);
-alignas(16) constexpr Shuffle TimesEFSecond = MdsShuffle(0xEF, 1);
-
 #define ZF_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,gfni")))
 #define ZF_INLINE ZF_TARGET inline __attribute__((always_inline))
-
-// Byte k of every word in a 64-byte vector.
-constexpr __mmask64 BytePosition(int k) {
-    return 0x1111111111111111ULL << k;
-}
-
-ZF_INLINE __m512i Broadcast(const Shuffle& control) {
-    return _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(control.data())));
-}
 
 template <int N> ZF_INLINE __m512i Rol(__m512i x) {
     return _mm512_rol_epi32(x, N);
@@ -102,6 +59,10 @@ template <int N> ZF_INLINE __m512i Rol(__m512i x) {
 
 ZF_INLINE __m512i Xor3(__m512i a, __m512i b, __m512i c) {
     return _mm512_ternarylogic_epi32(a, b, c, 0x96);
+}
+
+ZF_INLINE __m512i Load(const void* from) {
+    return _mm512_loadu_si512(from);
 }
 
 // Four 64-byte vectors of four blocks each become four vectors of one word
@@ -117,116 +78,139 @@ ZF_INLINE void Transpose(__m512i& r0, __m512i& r1, __m512i& r2, __m512i& r3) {
     r3 = _mm512_unpackhi_epi64(t1, t3);
 }
 
+// Four vectors of words become four byte slices, or back again: afterwards
+// vector j holds, in every 32-bit position, byte j of that position's word in
+// vectors 0..3 (a 4x4 byte transpose per position, so it is its own inverse).
+// Rotations and blends only: the byte permutes are kept for the S-boxes.
+ZF_INLINE void TransposeBytes(__m512i (&v)[4]) {
+    constexpr __mmask32 HighHalves = 0xAAAAAAAAu;
+    constexpr __mmask64 OddBytes = 0xAAAAAAAAAAAAAAAAull;
+    const __m512i a0 = _mm512_mask_blend_epi16(HighHalves, v[0], Rol<16>(v[2]));
+    const __m512i a1 = _mm512_mask_blend_epi16(HighHalves, v[1], Rol<16>(v[3]));
+    const __m512i a2 = _mm512_mask_blend_epi16(HighHalves, Rol<16>(v[0]), v[2]);
+    const __m512i a3 = _mm512_mask_blend_epi16(HighHalves, Rol<16>(v[1]), v[3]);
+    v[0] = _mm512_mask_blend_epi8(OddBytes, a0, Rol<8>(a1));
+    v[1] = _mm512_mask_blend_epi8(OddBytes, Rol<24>(a0), a1);
+    v[2] = _mm512_mask_blend_epi8(OddBytes, a2, Rol<8>(a3));
+    v[3] = _mm512_mask_blend_epi8(OddBytes, Rol<24>(a2), a3);
+}
+
+// The blocks are worked on in groups of 16 (one 64-byte vector per word);
+// Sets groups side by side fill the four vectors of a byte transpose and give
+// the processor independent work while permutes and multiplications finish.
+constexpr int Sets = 4;
+constexpr std::size_t GroupBlocks = 16 * Sets;
+
 struct Kernel {
     __m512i times5B = _mm512_set1_epi64(MultiplyMatrix(0x5B));
     __m512i timesEF = _mm512_set1_epi64(MultiplyMatrix(0xEF));
-    __m512i shuffle01 = Broadcast(Times01);
-    __m512i shuffle5B1 = Broadcast(Times5BFirst);
-    __m512i shuffle5B2 = Broadcast(Times5BSecond);
-    __m512i shuffleEF1 = Broadcast(TimesEFFirst);
-    __m512i shuffleEF2 = Broadcast(TimesEFSecond);
     const Byte* sbox; // the four S-boxes, 256 bytes each, read in place
     const std::uint32_t* k;
 
     ZF_INLINE explicit Kernel(const KeySchedule& schedule)
         : sbox(schedule.sbox[0]), k(schedule.subKeys) {}
 
-    // Inputs 64 * part .. 64 * part + 63 of S-box i.
-    ZF_INLINE __m512i Part(int i, int part) const {
-        return _mm512_loadu_si512(sbox + 256 * i + 64 * part);
+    // Every byte of x through S-box i: two 128-entry permutes, chosen by the
+    // top bit.
+    ZF_INLINE __m512i Lookup(int i, __m512i x) const {
+        const Byte* box = sbox + 256 * i;
+        const __m512i low = _mm512_permutex2var_epi8(Load(box), x, Load(box + 64));
+        const __m512i high = _mm512_permutex2var_epi8(Load(box + 128), x, Load(box + 192));
+        return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high);
     }
 
-    // Byte k of every word through S-box k.
-    ZF_INLINE __m512i SBoxes(__m512i x) const {
-        __m512i lo = x;
-        __m512i hi = x;
-        for (int i = 0; i < 4; ++i) {
-            lo = _mm512_mask2_permutex2var_epi8(Part(i, 0), lo, BytePosition(i), Part(i, 1));
-            hi = _mm512_mask2_permutex2var_epi8(Part(i, 2), hi, BytePosition(i), Part(i, 3));
+    // One MDS term: S-box output y times factor, from the precomputed
+    // products.
+    static ZF_INLINE __m512i Term(Byte factor, __m512i y, __m512i y5B, __m512i yEF) {
+        return factor == 0x01 ? y : factor == 0x5B ? y5B : yEF;
+    }
+
+    // g of every word of four vectors, in place; with Turn = 1 of every word
+    // rotated left by 8 bits first (which on byte slices is only a renaming).
+    template <int Turn> ZF_INLINE void G(__m512i (&v)[4]) const {
+        TransposeBytes(v);
+        __m512i y[4], y5B[4], yEF[4];
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) {
+            y[j] = Lookup(j, v[(j + 4 - Turn) % 4]);
+            y5B[j] = _mm512_gf2p8affine_epi64_epi8(y[j], times5B, 0);
+            yEF[j] = _mm512_gf2p8affine_epi64_epi8(y[j], timesEF, 0);
         }
-        return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), lo, hi);
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) {
+            const auto& row = field::Mds[i];
+            v[i] = Xor3(Term(row[0], y[0], y5B[0], yEF[0]), Term(row[1], y[1], y5B[1], yEF[1]),
+                        Term(row[2], y[2], y5B[2], yEF[2])) ^
+                   Term(row[3], y[3], y5B[3], yEF[3]);
+        }
+        TransposeBytes(v);
     }
 
-    // g of every word: S-boxes, then the MDS matrix.
-    ZF_INLINE __m512i G(__m512i x) const {
-        const __m512i y = SBoxes(x);
-        const __m512i y5B = _mm512_gf2p8affine_epi64_epi8(y, times5B, 0);
-        const __m512i yEF = _mm512_gf2p8affine_epi64_epi8(y, timesEF, 0);
-        const __m512i sum =
-            Xor3(_mm512_shuffle_epi8(y, shuffle01), _mm512_shuffle_epi8(y5B, shuffle5B1),
-                 _mm512_shuffle_epi8(y5B, shuffle5B2));
-        return Xor3(sum, _mm512_shuffle_epi8(yEF, shuffleEF1),
-                    _mm512_shuffle_epi8(yEF, shuffleEF2));
+    ZF_INLINE __m512i Key(int i) const {
+        return _mm512_set1_epi32(static_cast<int>(k[i]));
     }
 
-    ZF_INLINE __m512i Key(int i) const { return _mm512_set1_epi32(static_cast<int>(k[i])); }
-
-    // The 16 decryption rounds on words (a, b, c, d) after input whitening,
-    // for Sets groups of 16 blocks side by side.
-    template <int Sets>
-    ZF_INLINE void DecryptRounds(__m512i* a, __m512i* b, __m512i* c, __m512i* d) const {
-        for (int r = 7; r >= 0; --r) {
-#pragma GCC unroll 2
-            for (int s = 0; s < Sets; ++s) {
-                const __m512i u0 = G(c[s]);
-                const __m512i u1 = G(Rol<8>(d[s]));
-                a[s] = Rol<1>(a[s]) ^ _mm512_add_epi32(_mm512_add_epi32(u0, u1), Key(10 + 4 * r));
-                b[s] = _mm512_ror_epi32(
-                    b[s] ^ _mm512_add_epi32(_mm512_add_epi32(u0, _mm512_add_epi32(u1, u1)),
-                                            Key(11 + 4 * r)),
-                    1);
-            }
-#pragma GCC unroll 2
-            for (int s = 0; s < Sets; ++s) {
-                const __m512i u0 = G(a[s]);
-                const __m512i u1 = G(Rol<8>(b[s]));
-                c[s] = Rol<1>(c[s]) ^ _mm512_add_epi32(_mm512_add_epi32(u0, u1), Key(8 + 4 * r));
-                d[s] = _mm512_ror_epi32(
-                    d[s] ^ _mm512_add_epi32(_mm512_add_epi32(u0, _mm512_add_epi32(u1, u1)),
-                                            Key(9 + 4 * r)),
-                    1);
-            }
+    // One round on all sets: g of x and of y rotated, then the
+    // pseudo-Hadamard sums with the round keys into p (rotated first) and q
+    // (rotated after).
+    ZF_INLINE void Round(const __m512i (&x)[Sets], const __m512i (&y)[Sets], __m512i (&p)[Sets],
+                         __m512i (&q)[Sets], int key) const {
+        __m512i u0[4] = {x[0], x[1], x[2], x[3]};
+        __m512i u1[4] = {y[0], y[1], y[2], y[3]};
+        G<0>(u0);
+        G<1>(u1);
+#pragma GCC unroll 4
+        for (int s = 0; s < Sets; ++s) {
+            const __m512i sum = _mm512_add_epi32(u0[s], u1[s]);
+            p[s] = Rol<1>(p[s]) ^ _mm512_add_epi32(sum, Key(key));
+            q[s] = _mm512_ror_epi32(
+                q[s] ^ _mm512_add_epi32(_mm512_add_epi32(sum, u1[s]), Key(key + 1)), 1);
         }
     }
 };
+static_assert(Sets == 4, "a byte transpose takes four vectors");
 
-// Decrypts 16 * Sets blocks; previous holds the ciphertext block before them
-// in its last lane on entry and the last of them on return.
-template <int Sets>
-ZF_INLINE void DecryptGroups(const Kernel& kernel, __m512i& previous, const std::uint8_t* in,
-                             std::uint8_t* out) {
-    __m512i cipher[Sets][4];
+// Decrypts GroupBlocks blocks; previous holds the ciphertext block before
+// them in its last lane on entry and the last of them on return. The
+// ciphertext is read again at the end, so in may equal out.
+ZF_INLINE void DecryptGroup(const Kernel& kernel, __m512i& previous, const std::uint8_t* in,
+                            std::uint8_t* out) {
     __m512i a[Sets], b[Sets], c[Sets], d[Sets];
+#pragma GCC unroll 4
     for (int s = 0; s < Sets; ++s) {
-        for (int m = 0; m < 4; ++m)
-            cipher[s][m] = _mm512_loadu_si512(in + 256 * s + 64 * m);
-        c[s] = cipher[s][0];
-        d[s] = cipher[s][1];
-        a[s] = cipher[s][2];
-        b[s] = cipher[s][3];
+        const std::uint8_t* from = in + 256 * s;
+        c[s] = Load(from);
+        d[s] = Load(from + 64);
+        a[s] = Load(from + 128);
+        b[s] = Load(from + 192);
         Transpose(c[s], d[s], a[s], b[s]);
         c[s] ^= kernel.Key(4);
         d[s] ^= kernel.Key(5);
         a[s] ^= kernel.Key(6);
         b[s] ^= kernel.Key(7);
     }
-    kernel.DecryptRounds<Sets>(a, b, c, d);
+    for (int r = 7; r >= 0; --r) {
+        kernel.Round(c, d, a, b, 10 + 4 * r);
+        kernel.Round(a, b, c, d, 8 + 4 * r);
+    }
+#pragma GCC unroll 4
     for (int s = 0; s < Sets; ++s) {
         __m512i plain[4] = {a[s] ^ kernel.Key(0), b[s] ^ kernel.Key(1), c[s] ^ kernel.Key(2),
                             d[s] ^ kernel.Key(3)};
         Transpose(plain[0], plain[1], plain[2], plain[3]);
+        __m512i cipher[4];
+#pragma GCC unroll 4
+        for (int m = 0; m < 4; ++m)
+            cipher[m] = Load(in + 256 * s + 64 * m);
+#pragma GCC unroll 4
         for (int m = 0; m < 4; ++m) {
             // Blocks 4m-1 .. 4m+2: the chaining values of blocks 4m .. 4m+3.
-            const __m512i before = _mm512_alignr_epi32(cipher[s][m], previous, 12);
+            const __m512i before = _mm512_alignr_epi32(cipher[m], previous, 12);
             _mm512_storeu_si512(out + 256 * s + 64 * m, plain[m] ^ before);
-            previous = cipher[s][m];
+            previous = cipher[m];
         }
     }
 }
-
-// Groups of 16 blocks are independent; running WideSets of them side by side
-// hides the latency of the permutes and multiplications.
-constexpr int WideSets = 2;
 
 ZF_TARGET std::size_t Run(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
                           std::uint8_t* out, std::size_t blocks) {
@@ -234,19 +218,29 @@ ZF_TARGET std::size_t Run(const KeySchedule& schedule, std::uint8_t* chain, cons
     __m512i previous =
         _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chain)));
     std::size_t done = 0;
-    for (; blocks - done >= 16 * WideSets; done += 16 * WideSets)
-        DecryptGroups<WideSets>(kernel, previous, in + 16 * done, out + 16 * done);
-    for (; blocks - done >= 16; done += 16)
-        DecryptGroups<1>(kernel, previous, in + 16 * done, out + 16 * done);
+    for (; blocks - done >= GroupBlocks; done += GroupBlocks)
+        DecryptGroup(kernel, previous, in + 16 * done, out + 16 * done);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(chain), _mm512_extracti32x4_epi32(previous, 3));
+
+    // The last 16, 32 or 48 blocks go through a zero-padded copy.
+    const std::size_t rest = (blocks - done) / 16 * 16;
+    if (rest != 0) {
+        alignas(64) std::uint8_t group[16 * GroupBlocks] = {};
+        std::copy_n(in + 16 * done, 16 * rest, group);
+        std::copy_n(group + 16 * (rest - 1), 16, chain);
+        DecryptGroup(kernel, previous, group, group);
+        std::copy_n(group, 16 * rest, out + 16 * done);
+        SecureZero(group, sizeof group);
+        done += rest;
+    }
     return done;
 }
 
-// Run spills vector registers, S-box bytes among them, into its stack frame
-// (about 1.2 KiB with GCC 12). A frame of 4 KiB zeroed at the same depth right
-// afterwards overwrites them.
+// Run keeps copies of the S-boxes and spilled vector registers in its stack
+// frame (about 3.5 KiB with GCC 12, the padded group included). A frame of
+// 8 KiB zeroed at the same depth right afterwards overwrites them.
 __attribute__((noinline)) void BurnStack() {
-    unsigned char frame[4096];
+    unsigned char frame[8192];
     SecureZero(frame, sizeof frame);
 }
 

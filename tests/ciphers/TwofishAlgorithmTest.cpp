@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <iostream>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -102,7 +103,9 @@ TEST(TwofishAlgorithm, BulkCbcMatchesBlockByBlock) {
 
 // The vector CBC decryption (where this processor has it) against the
 // portable code and block-by-block decryption: runs of 1..40 blocks cover
-// whole groups of 16, tails of every length and runs shorter than a group.
+// short runs, the padded last 16, 32 or 48 blocks and tails of every length;
+// the longer runs cover whole groups of 64 blocks, alone and followed by
+// every kind of rest.
 TEST(TwofishAlgorithm, VectorCbcDecryptionMatchesPortable) {
     if (!twofish::wide::Available())
         std::cout << "[ NOTE     ] no vector decryption on this processor; portable only\n";
@@ -117,7 +120,10 @@ TEST(TwofishAlgorithm, VectorCbcDecryptionMatchesPortable) {
             fill(key);
             twofish::KeySchedule schedule;
             twofish::ExpandKey(schedule, key.data(), keyBytes);
-            for (std::size_t blocks = 1; blocks <= 40; ++blocks) {
+            std::vector<std::size_t> runs(40);
+            std::iota(runs.begin(), runs.end(), 1);
+            runs.insert(runs.end(), {63, 64, 65, 80, 96, 112, 127, 128, 129, 193, 240, 255});
+            for (std::size_t blocks : runs) {
                 std::vector<std::uint8_t> cipher(16 * blocks), iv(16);
                 fill(cipher);
                 fill(iv);
