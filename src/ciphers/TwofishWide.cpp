@@ -95,10 +95,11 @@ ZF_INLINE void TransposeBytes(__m512i (&v)[4]) {
     v[3] = _mm512_mask_blend_epi8(OddBytes, Rol<24>(a2), a3);
 }
 
-// The blocks are worked on in groups of 16 (one 64-byte vector per word);
-// Sets groups side by side fill the four vectors of a byte transpose and give
-// the processor independent work while permutes and multiplications finish.
-constexpr int Sets = 4;
+// The blocks are worked on in sets of 16 (one 64-byte vector per word); four
+// sets fill the four vectors of a byte transpose, and two such quartets give
+// the processor independent work while permutes and multiplications finish
+// (measured: 8 sets about 9 % faster than 4).
+constexpr int Sets = 8;
 constexpr std::size_t GroupBlocks = 16 * Sets;
 
 struct Kernel {
@@ -150,25 +151,28 @@ struct Kernel {
         return _mm512_set1_epi32(static_cast<int>(k[i]));
     }
 
-    // One round on all sets: g of x and of y rotated, then the
-    // pseudo-Hadamard sums with the round keys into p (rotated first) and q
-    // (rotated after).
+    // One round on all sets, four at a time: g of x and of y rotated, then
+    // the pseudo-Hadamard sums with the round keys into p (rotated first) and
+    // q (rotated after).
     ZF_INLINE void Round(const __m512i (&x)[Sets], const __m512i (&y)[Sets], __m512i (&p)[Sets],
                          __m512i (&q)[Sets], int key) const {
-        __m512i u0[4] = {x[0], x[1], x[2], x[3]};
-        __m512i u1[4] = {y[0], y[1], y[2], y[3]};
-        G<0>(u0);
-        G<1>(u1);
+#pragma GCC unroll 2
+        for (int first = 0; first < Sets; first += 4) {
+            __m512i u0[4] = {x[first], x[first + 1], x[first + 2], x[first + 3]};
+            __m512i u1[4] = {y[first], y[first + 1], y[first + 2], y[first + 3]};
+            G<0>(u0);
+            G<1>(u1);
 #pragma GCC unroll 4
-        for (int s = 0; s < Sets; ++s) {
-            const __m512i sum = _mm512_add_epi32(u0[s], u1[s]);
-            p[s] = Rol<1>(p[s]) ^ _mm512_add_epi32(sum, Key(key));
-            q[s] = _mm512_ror_epi32(
-                q[s] ^ _mm512_add_epi32(_mm512_add_epi32(sum, u1[s]), Key(key + 1)), 1);
+            for (int s = 0; s < 4; ++s) {
+                const __m512i sum = _mm512_add_epi32(u0[s], u1[s]);
+                p[first + s] = Rol<1>(p[first + s]) ^ _mm512_add_epi32(sum, Key(key));
+                q[first + s] = _mm512_ror_epi32(
+                    q[first + s] ^ _mm512_add_epi32(_mm512_add_epi32(sum, u1[s]), Key(key + 1)), 1);
+            }
         }
     }
 };
-static_assert(Sets == 4, "a byte transpose takes four vectors");
+static_assert(Sets % 4 == 0, "a byte transpose takes four vectors");
 
 // Decrypts GroupBlocks blocks; previous holds the ciphertext block before
 // them in its last lane on entry and the last of them on return. The
@@ -176,7 +180,7 @@ static_assert(Sets == 4, "a byte transpose takes four vectors");
 ZF_INLINE void DecryptGroup(const Kernel& kernel, __m512i& previous, const std::uint8_t* in,
                             std::uint8_t* out) {
     __m512i a[Sets], b[Sets], c[Sets], d[Sets];
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (int s = 0; s < Sets; ++s) {
         const std::uint8_t* from = in + 256 * s;
         c[s] = Load(from);
@@ -193,7 +197,7 @@ ZF_INLINE void DecryptGroup(const Kernel& kernel, __m512i& previous, const std::
         kernel.Round(c, d, a, b, 10 + 4 * r);
         kernel.Round(a, b, c, d, 8 + 4 * r);
     }
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (int s = 0; s < Sets; ++s) {
         __m512i plain[4] = {a[s] ^ kernel.Key(0), b[s] ^ kernel.Key(1), c[s] ^ kernel.Key(2),
                             d[s] ^ kernel.Key(3)};
@@ -222,7 +226,7 @@ ZF_TARGET std::size_t Run(const KeySchedule& schedule, std::uint8_t* chain, cons
         DecryptGroup(kernel, previous, in + 16 * done, out + 16 * done);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(chain), _mm512_extracti32x4_epi32(previous, 3));
 
-    // The last 16, 32 or 48 blocks go through a zero-padded copy.
+    // The last whole sets go through a zero-padded copy.
     const std::size_t rest = (blocks - done) / 16 * 16;
     if (rest != 0) {
         alignas(64) std::uint8_t group[16 * GroupBlocks] = {};
@@ -237,10 +241,10 @@ ZF_TARGET std::size_t Run(const KeySchedule& schedule, std::uint8_t* chain, cons
 }
 
 // Run keeps copies of the S-boxes and spilled vector registers in its stack
-// frame (about 3.5 KiB with GCC 12, the padded group included). A frame of
-// 8 KiB zeroed at the same depth right afterwards overwrites them.
+// frame (about 7.1 KiB with GCC 12, the padded group included). A frame of
+// 12 KiB zeroed at the same depth right afterwards overwrites them.
 __attribute__((noinline)) void BurnStack() {
-    unsigned char frame[8192];
+    unsigned char frame[12 * 1024];
     SecureZero(frame, sizeof frame);
 }
 

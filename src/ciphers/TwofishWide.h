@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Twofish CBC decryption of 64 blocks at a time with AVX-512 byte permutes
+// Twofish CBC decryption of 128 blocks at a time with AVX-512 byte permutes
 // and GFNI, chosen at run time on processors that have them. The build itself
 // targets the plain x86-64 (or any other) instruction set.
 namespace twofish::wide {

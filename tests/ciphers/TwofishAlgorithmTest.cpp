@@ -103,9 +103,9 @@ TEST(TwofishAlgorithm, BulkCbcMatchesBlockByBlock) {
 
 // The vector CBC decryption (where this processor has it) against the
 // portable code and block-by-block decryption: runs of 1..40 blocks cover
-// short runs, the padded last 16, 32 or 48 blocks and tails of every length;
-// the longer runs cover whole groups of 64 blocks, alone and followed by
-// every kind of rest.
+// short runs, the padded last sets of 16 blocks and tails of every length;
+// the longer runs cover whole groups of 128 blocks, alone and followed by
+// rests of whole sets and of single blocks.
 TEST(TwofishAlgorithm, VectorCbcDecryptionMatchesPortable) {
     if (!twofish::wide::Available())
         std::cout << "[ NOTE     ] no vector decryption on this processor; portable only\n";
@@ -122,7 +122,8 @@ TEST(TwofishAlgorithm, VectorCbcDecryptionMatchesPortable) {
             twofish::ExpandKey(schedule, key.data(), keyBytes);
             std::vector<std::size_t> runs(40);
             std::iota(runs.begin(), runs.end(), 1);
-            runs.insert(runs.end(), {63, 64, 65, 80, 96, 112, 127, 128, 129, 193, 240, 255});
+            runs.insert(runs.end(),
+                        {64, 112, 127, 128, 129, 143, 144, 160, 250, 255, 256, 257, 383});
             for (std::size_t blocks : runs) {
                 std::vector<std::uint8_t> cipher(16 * blocks), iv(16);
                 fill(cipher);
