@@ -7,8 +7,8 @@
 // vector with two 128-entry byte permutes, the MDS matrix becomes GF(2^8)
 // multiplications by constants (affine bit-matrix transforms) and XORs of
 // slices, and the rotation by 8 bits of g's second input is a choice of
-// slice. Regrouping takes rotations and blends, which run beside the
-// permutes. The functions carry their own target attributes and run only
+// slice. Regrouping takes eight masked byte shuffles per four vectors. The
+// functions carry their own target attributes and run only
 // after a run-time check, so the binary stays portable.
 #include "ciphers/TwofishWide.h"
 
@@ -78,21 +78,12 @@ ZF_INLINE void Transpose(__m512i& r0, __m512i& r1, __m512i& r2, __m512i& r3) {
     r3 = _mm512_unpackhi_epi64(t1, t3);
 }
 
-// Four vectors of words become four byte slices, or back again: afterwards
-// vector j holds, in every 32-bit position, byte j of that position's word in
-// vectors 0..3 (a 4x4 byte transpose per position, so it is its own inverse).
-// Rotations and blends only: the byte permutes are kept for the S-boxes.
-ZF_INLINE void TransposeBytes(__m512i (&v)[4]) {
-    constexpr __mmask32 HighHalves = 0xAAAAAAAAu;
-    constexpr __mmask64 OddBytes = 0xAAAAAAAAAAAAAAAAull;
-    const __m512i a0 = _mm512_mask_blend_epi16(HighHalves, v[0], Rol<16>(v[2]));
-    const __m512i a1 = _mm512_mask_blend_epi16(HighHalves, v[1], Rol<16>(v[3]));
-    const __m512i a2 = _mm512_mask_blend_epi16(HighHalves, Rol<16>(v[0]), v[2]);
-    const __m512i a3 = _mm512_mask_blend_epi16(HighHalves, Rol<16>(v[1]), v[3]);
-    v[0] = _mm512_mask_blend_epi8(OddBytes, a0, Rol<8>(a1));
-    v[1] = _mm512_mask_blend_epi8(OddBytes, Rol<24>(a0), a1);
-    v[2] = _mm512_mask_blend_epi8(OddBytes, a2, Rol<8>(a3));
-    v[3] = _mm512_mask_blend_epi8(OddBytes, Rol<24>(a2), a3);
+// pshufb control that rotates every 32-bit word left by 8 * bytes bits.
+ZF_INLINE __m512i RotateControl(int bytes) {
+    alignas(16) char control[16];
+    for (int i = 0; i < 16; ++i)
+        control[i] = static_cast<char>((i & ~3) | ((i - bytes) & 3));
+    return _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(control)));
 }
 
 // The blocks are worked on in sets of 16 (one 64-byte vector per word); four
@@ -105,11 +96,34 @@ constexpr std::size_t GroupBlocks = 16 * Sets;
 struct Kernel {
     __m512i times5B = _mm512_set1_epi64(MultiplyMatrix(0x5B));
     __m512i timesEF = _mm512_set1_epi64(MultiplyMatrix(0xEF));
+    __m512i rotate8 = RotateControl(1);
+    __m512i rotate16 = RotateControl(2);
+    __m512i rotate24 = RotateControl(3);
     const Byte* sbox; // the four S-boxes, 256 bytes each, read in place
     const std::uint32_t* k;
 
     ZF_INLINE explicit Kernel(const KeySchedule& schedule)
         : sbox(schedule.sbox[0]), k(schedule.subKeys) {}
+
+    // Four vectors of words become four byte slices, or back again:
+    // afterwards vector j holds, in every 32-bit position, byte j of that
+    // position's word in vectors 0..3 (a 4x4 byte transpose per position, so
+    // it is its own inverse). Each step is one byte shuffle that merges
+    // rotated bytes of one vector into another under a mask.
+    ZF_INLINE void TransposeBytes(__m512i (&v)[4]) const {
+        constexpr __mmask64 HighHalves = 0xCCCCCCCCCCCCCCCCull;
+        constexpr __mmask64 LowHalves = 0x3333333333333333ull;
+        constexpr __mmask64 OddBytes = 0xAAAAAAAAAAAAAAAAull;
+        constexpr __mmask64 EvenBytes = 0x5555555555555555ull;
+        const __m512i a0 = _mm512_mask_shuffle_epi8(v[0], HighHalves, v[2], rotate16);
+        const __m512i a1 = _mm512_mask_shuffle_epi8(v[1], HighHalves, v[3], rotate16);
+        const __m512i a2 = _mm512_mask_shuffle_epi8(v[2], LowHalves, v[0], rotate16);
+        const __m512i a3 = _mm512_mask_shuffle_epi8(v[3], LowHalves, v[1], rotate16);
+        v[0] = _mm512_mask_shuffle_epi8(a0, OddBytes, a1, rotate8);
+        v[1] = _mm512_mask_shuffle_epi8(a1, EvenBytes, a0, rotate24);
+        v[2] = _mm512_mask_shuffle_epi8(a2, OddBytes, a3, rotate8);
+        v[3] = _mm512_mask_shuffle_epi8(a3, EvenBytes, a2, rotate24);
+    }
 
     // Every byte of x through S-box i: two 128-entry permutes, chosen by the
     // top bit.
