@@ -23,9 +23,7 @@
 #include "platform/TextEncoding.h"
 #include "platform/Wipe.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <unistd.h>
 
@@ -106,6 +104,14 @@ void CheckStandardOutputIsNotInput(const TCryptOptions& options) {
 void CheckFiles(const TCryptOptions& options) {
     const bool inputIsFile = options.Input != StandardStream;
     const bool outputIsFile = options.Output != StandardStream;
+    for (const std::string* name : {&options.Input, &options.Output}) {
+        if (*name != StandardStream) {
+            if (const std::u16string refusal = NameRefusalText(NameAsText(*name));
+                !refusal.empty()) {
+                throw CliFailure(ToUtf8(refusal));
+            }
+        }
+    }
     if (inputIsFile) {
         switch (QueryEntry(options.Input).Kind) {
         case TEntryKind::ekMissing:
@@ -159,7 +165,7 @@ public:
     explicit TDescriptorCloser(int descriptor) : FDescriptor(descriptor) {}
     ~TDescriptorCloser() {
         if (FDescriptor > STDERR_FILENO) {
-            ::close(FDescriptor);
+            CloseDescriptor(FDescriptor);
         }
     }
     TDescriptorCloser(const TDescriptorCloser&) = delete;
@@ -194,7 +200,7 @@ std::size_t CheckDecryptedHead(int input, const std::string& inputName,
     head.resize(CheckedCipherLength);
     const std::int64_t read = ReadFully(input, head.data(), head.size());
     if (read < 0) {
-        throw TSystemError(TFileAction::faRead, inputName, errno);
+        throw TSystemError(TFileAction::faRead, inputName, LastSystemReason());
     }
     const auto length = static_cast<std::size_t>(read);
     if (JudgeDecryptedHead(type, head.data(), length, length < head.size(), password) ==
@@ -214,7 +220,7 @@ void Stream(bool encrypt, int input, const std::string& inputName, TStream& out,
     for (;;) {
         const std::int64_t count = ReadSome(input, piece.data(), piece.size());
         if (count < 0) {
-            throw TSystemError(TFileAction::faRead, inputName, errno);
+            throw TSystemError(TFileAction::faRead, inputName, LastSystemReason());
         }
         if (count == 0) {
             break;
@@ -232,9 +238,10 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
     const bool outputIsFile = options.Output != StandardStream;
     int input = STDIN_FILENO;
     if (inputIsFile) {
-        input = ::open(options.Input.c_str(), O_RDONLY | O_CLOEXEC);
+        input = OpenDescriptor(options.Input, TOpenAccess::oaRead);
         if (input < 0) {
-            throw CliFailure(ToUtf8(UnreadableFileText(NameAsText(options.Input), errno)));
+            throw CliFailure(
+                ToUtf8(UnreadableFileText(NameAsText(options.Input), LastSystemReason())));
         }
     }
     TDescriptorCloser closeInput(input);
@@ -267,10 +274,10 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
     } catch (const TSystemError& error) {
         if (error.Action() == TFileAction::faRead && !inputIsFile) {
             throw CliFailure("die Standardeingabe kann nicht gelesen werden: " +
-                             ToUtf8(SystemErrorText(error.Error())));
+                             ToUtf8(SystemErrorText(error.Reason())));
         }
         if (!outputIsFile && error.Action() == TFileAction::faWrite) {
-            throw CliFailure(StandardOutputFailure(error.Error()));
+            throw CliFailure(StandardOutputFailure(error.Reason()));
         }
         throw UserFacingError(FileErrorText(
             error, {NameAsText(options.Input), options.Input, NameAsText(options.Output)}));

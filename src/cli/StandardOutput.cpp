@@ -20,6 +20,6 @@ void WriteStandardOutput(std::string_view text) {
     }
 }
 
-std::string StandardOutputFailure(int error) {
+std::string StandardOutputFailure(const TSystemReason& error) {
     return "die Standardausgabe kann nicht geschrieben werden: " + ToUtf8(SystemErrorText(error));
 }

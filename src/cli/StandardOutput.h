@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SystemError.h"
+
 #include <string>
 #include <string_view>
 
@@ -8,4 +10,4 @@
 void WriteStandardOutput(std::string_view text);
 
 // "die Standardausgabe kann nicht geschrieben werden: REASON"
-std::string StandardOutputFailure(int error);
+std::string StandardOutputFailure(const TSystemReason& error);

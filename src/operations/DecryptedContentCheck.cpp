@@ -7,8 +7,6 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,7 +18,7 @@ public:
     explicit TDescriptor(int descriptor) : FDescriptor(descriptor) {}
     ~TDescriptor() {
         if (FDescriptor >= 0) {
-            ::close(FDescriptor);
+            CloseDescriptor(FDescriptor);
         }
     }
     TDescriptor(const TDescriptor&) = delete;
@@ -35,7 +33,7 @@ private:
 // when they are all of it. False when the file cannot be read.
 bool ReadHead(const std::string& name, TBytes& head, bool& complete) {
     // Non-blocking: opening a FIFO must not wait for a writer.
-    TDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    TDescriptor file(OpenDescriptor(name, TOpenAccess::oaReadNonBlocking));
     if (file.Get() < 0) {
         return false;
     }

@@ -1,29 +1,36 @@
 #include "operations/FileChecks.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "operations/OperationTexts.h"
+#include "platform/PosixFiles.h"
+#include "platform/TextEncoding.h"
 
 bool IsExistingFile(const std::string& name) {
-    struct stat info {};
-    return ::stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    const TFileStatus status = StatPath(name);
+    return status.Exists() && !status.IsDirectory;
 }
 
 bool IsSameFile(const std::string& first, const std::string& second) {
-    struct stat a {};
-    struct stat b {};
-    if (::stat(first.c_str(), &a) != 0 || ::stat(second.c_str(), &b) != 0) {
-        return false;
-    }
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return StatPath(first).SameEntryAs(StatPath(second));
 }
 
-int ReadabilityError(const std::string& name) {
-    const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+TSystemReason ReadabilityError(const std::string& name) {
+    // Non-blocking: opening a FIFO must not wait for a writer.
+    const int descriptor = OpenDescriptor(name, TOpenAccess::oaReadNonBlocking);
     if (descriptor < 0) {
-        return errno;
+        return LastSystemReason();
     }
-    ::close(descriptor);
-    return 0;
+    CloseDescriptor(descriptor);
+    return {};
+}
+
+std::u16string NameRefusalText(const std::u16string& fileName) {
+    switch (NameProblem(ToUtf8(fileName))) {
+    case TNameProblem::npNone:
+        break;
+    case TNameProblem::npTrailingDotOrBlank:
+        return TrailingDotOrBlankText(fileName);
+    case TNameProblem::npDeviceName:
+        return NotRegularFileText(fileName);
+    }
+    return {};
 }

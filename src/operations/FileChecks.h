@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SystemError.h"
+
 #include <string>
 
 // Small questions about files, asked of the file system by UTF-8 name.
@@ -9,9 +11,14 @@
 bool IsExistingFile(const std::string& name);
 
 // True when both names lead to one and the same file: the same device and
-// inode, so links and other spellings of a path are seen through. False when
-// either does not exist.
+// inode (on Windows volume serial and file index), so links and other
+// spellings of a path are seen through. False when either does not exist.
 bool IsSameFile(const std::string& first, const std::string& second);
 
-// 0 when Name can be opened for reading, else the errno of the failed open.
-int ReadabilityError(const std::string& name);
+// No failure when Name can be opened for reading, else why it cannot.
+TSystemReason ReadabilityError(const std::string& name);
+
+// The refusal of a name this system cannot hold as typed ("Datei NAME ist
+// keine gewöhnliche Datei!" for a device name such as NUL, the text about a
+// trailing dot or blank for those); empty for a usable name.
+std::u16string NameRefusalText(const std::u16string& fileName);

@@ -3,10 +3,8 @@
 #include "operations/OperationTexts.h"
 #include "platform/TextEncoding.h"
 
-#include <cerrno>
-
 std::u16string FileErrorText(const TSystemError& error, const TOperationFiles& files) {
-    const int reason = error.Error();
+    const TSystemReason& reason = error.Reason();
     switch (error.Action()) {
     case TFileAction::faOpen:
     case TFileAction::faRead:
@@ -20,7 +18,7 @@ std::u16string FileErrorText(const TSystemError& error, const TOperationFiles& f
     case TFileAction::faSync:
         break;
     case TFileAction::faPublish:
-        if (reason == EEXIST) {
+        if (reason.Is(TSystemErrorKind::seExists)) {
             return ExistingTargetText(files.Target);
         }
         return UnreplaceableFileText(files.Target, reason);

@@ -17,6 +17,9 @@ namespace {
 std::u16string Refusal(const std::u16string& source, const std::u16string& target) {
     const std::string sourceName = ToUtf8(source);
     const std::string targetName = ToUtf8(target);
+    if (std::u16string refusal = NameRefusalText(source); !refusal.empty()) {
+        return refusal;
+    }
     const TEntryKind kind = QueryEntry(sourceName).Kind;
     if (kind == TEntryKind::ekMissing || kind == TEntryKind::ekDirectory) {
         return MissingFileText(source);
@@ -24,12 +27,15 @@ std::u16string Refusal(const std::u16string& source, const std::u16string& targe
     if (kind == TEntryKind::ekOther) {
         return NotRegularFileText(source);
     }
-    if (const int error = ReadabilityError(sourceName); error != 0) {
+    if (const TSystemReason error = ReadabilityError(sourceName); error.Failed()) {
         return UnreadableFileText(source, error);
     }
     // Writing a file onto itself would destroy it before it is read.
     if (IsSameFile(sourceName, targetName)) {
         return SameFileText(target);
+    }
+    if (std::u16string refusal = NameRefusalText(target); !refusal.empty()) {
+        return refusal;
     }
     if (InspectTarget(targetName) == TTargetState::tsNotRegular) {
         return NotRegularFileText(target);

@@ -2,9 +2,6 @@
 
 #include "platform/TextEncoding.h"
 
-#include <cerrno>
-#include <cstring>
-
 std::u16string MissingFileText(const std::u16string& fileName) {
     return u"Datei " + fileName + u" existiert nicht!";
 }
@@ -17,55 +14,58 @@ std::u16string SameFileText(const std::u16string& fileName) {
     return u"Datei " + fileName + u" ist zugleich Quelle und Ziel!";
 }
 
-std::u16string SystemErrorText(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
+std::u16string SystemErrorText(const TSystemReason& reason) {
+    switch (reason.Kind) {
+    case TSystemErrorKind::seAccessDenied:
         return u"Zugriff verweigert";
-    case ENOENT:
+    case TSystemErrorKind::seNotFound:
         return u"Datei oder Verzeichnis nicht gefunden";
-    case ENOTDIR:
+    case TSystemErrorKind::seNotDirectory:
         return u"ist kein Verzeichnis";
-    case EISDIR:
+    case TSystemErrorKind::seIsDirectory:
         return u"ist ein Verzeichnis";
-    case ENOSPC:
+    case TSystemErrorKind::seNoSpace:
         return u"kein Speicherplatz mehr auf dem Datenträger";
-    case EDQUOT:
+    case TSystemErrorKind::seQuotaExceeded:
         return u"Speicherkontingent erschöpft";
-    case EFBIG:
+    case TSystemErrorKind::seTooLarge:
         return u"Datei zu groß";
-    case EROFS:
+    case TSystemErrorKind::seReadOnly:
         return u"Datenträger ist schreibgeschützt";
-    case EIO:
+    case TSystemErrorKind::seIo:
         return u"Ein-/Ausgabefehler";
-    case EXDEV:
+    case TSystemErrorKind::seCrossDevice:
         return u"Ziel liegt auf einem anderen Datenträger";
-    case EBUSY:
-    case ETXTBSY:
+    case TSystemErrorKind::seBusy:
         return u"Datei wird gerade benutzt";
-    case ENAMETOOLONG:
+    case TSystemErrorKind::seNameTooLong:
         return u"Name zu lang";
-    case ELOOP:
+    case TSystemErrorKind::seLinkLoop:
         return u"zu viele symbolische Links hintereinander";
-    default:
-        return FromUtf8(std::strerror(error));
+    case TSystemErrorKind::seInvalidName:
+        return u"ungültiger Dateiname";
+    case TSystemErrorKind::seNone:
+    case TSystemErrorKind::seExists:
+    case TSystemErrorKind::seOther:
+        break;
     }
+    return FromUtf8(NativeErrorText(reason));
 }
 
-std::u16string UnreadableFileText(const std::u16string& fileName, int error) {
+std::u16string UnreadableFileText(const std::u16string& fileName, const TSystemReason& error) {
     return u"Datei " + fileName + u" kann nicht gelesen werden: " + SystemErrorText(error);
 }
 
-std::u16string NoNewFileInFolderText(const std::u16string& folder, int error) {
+std::u16string NoNewFileInFolderText(const std::u16string& folder, const TSystemReason& error) {
     return u"Im Verzeichnis " + folder + u" kann keine Datei angelegt werden: " +
            SystemErrorText(error);
 }
 
-std::u16string UnwritableFileText(const std::u16string& fileName, int error) {
+std::u16string UnwritableFileText(const std::u16string& fileName, const TSystemReason& error) {
     return u"Datei " + fileName + u" kann nicht geschrieben werden: " + SystemErrorText(error);
 }
 
-std::u16string UnreplaceableFileText(const std::u16string& fileName, int error) {
+std::u16string UnreplaceableFileText(const std::u16string& fileName, const TSystemReason& error) {
     return u"Datei " + fileName + u" kann nicht ersetzt werden: " + SystemErrorText(error);
 }
 
@@ -79,6 +79,11 @@ std::u16string CancelledText() {
 
 std::u16string NotRegularFileText(const std::u16string& fileName) {
     return u"Datei " + fileName + u" ist keine gewöhnliche Datei!";
+}
+
+std::u16string TrailingDotOrBlankText(const std::u16string& fileName) {
+    return u"Datei " + fileName +
+           u" hat einen unzulässigen Namen (Punkt oder Leerzeichen am Ende)!";
 }
 
 std::u16string DirectoryText(const std::u16string& fileName) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SystemError.h"
+
 #include <string>
 
 // The German texts that the file operations show. File names are inserted
@@ -14,21 +16,21 @@ std::u16string ReplaceTargetText(const std::u16string& fileName);
 // "Datei NAME ist zugleich Quelle und Ziel!"
 std::u16string SameFileText(const std::u16string& fileName);
 
-// Why a system call failed, in German for the common cases (the C library's
+// Why a system call failed, in German for the common cases (the system's
 // own text otherwise).
-std::u16string SystemErrorText(int error);
+std::u16string SystemErrorText(const TSystemReason& reason);
 
 // "Datei NAME kann nicht gelesen werden: REASON"
-std::u16string UnreadableFileText(const std::u16string& fileName, int error);
+std::u16string UnreadableFileText(const std::u16string& fileName, const TSystemReason& error);
 
 // "Im Verzeichnis FOLDER kann keine Datei angelegt werden: REASON"
-std::u16string NoNewFileInFolderText(const std::u16string& folder, int error);
+std::u16string NoNewFileInFolderText(const std::u16string& folder, const TSystemReason& error);
 
 // "Datei NAME kann nicht geschrieben werden: REASON"
-std::u16string UnwritableFileText(const std::u16string& fileName, int error);
+std::u16string UnwritableFileText(const std::u16string& fileName, const TSystemReason& error);
 
 // "Datei NAME kann nicht ersetzt werden: REASON"
-std::u16string UnreplaceableFileText(const std::u16string& fileName, int error);
+std::u16string UnreplaceableFileText(const std::u16string& fileName, const TSystemReason& error);
 
 // "Datei NAME wurde nicht vollständig geschrieben!"
 std::u16string IncompleteFileText(const std::u16string& fileName);
@@ -38,6 +40,9 @@ std::u16string CancelledText();
 
 // "Datei NAME ist keine gewöhnliche Datei!"
 std::u16string NotRegularFileText(const std::u16string& fileName);
+
+// "Datei NAME hat einen unzulässigen Namen (Punkt oder Leerzeichen am Ende)!"
+std::u16string TrailingDotOrBlankText(const std::u16string& fileName);
 
 // "Datei NAME ist ein Verzeichnis!"
 std::u16string DirectoryText(const std::u16string& fileName);

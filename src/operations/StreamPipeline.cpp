@@ -1,10 +1,8 @@
 #include "operations/StreamPipeline.h"
 
+#include "platform/PosixFiles.h"
 #include "platform/Stream.h"
 #include "platform/Wipe.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,7 +21,7 @@ TStreamPipeline::TStreamPipeline(TStream& source, TStream& output, const TPipeli
         FFree.push_back(&buffer);
     }
     if (FDescriptor >= 0) {
-        const off_t start = ::lseek(FDescriptor, 0, SEEK_CUR);
+        const std::int64_t start = DescriptorPosition(FDescriptor);
         FOutputStart = start < 0 ? 0 : start;
     }
     FThread = std::thread([this] { Run(); });
@@ -108,8 +106,7 @@ void TStreamPipeline::WriteOut(const TPipelineBuffer& buffer) {
     FWritten += static_cast<std::int64_t>(buffer.OutLength);
     if (FDescriptor >= 0 && FWritten - FWriteBackStarted >= WriteBackStep) {
         // Only a hint to start writing: the final flush still waits for all.
-        ::sync_file_range(FDescriptor, FOutputStart + FWriteBackStarted,
-                          FWritten - FWriteBackStarted, SYNC_FILE_RANGE_WRITE);
+        StartWriteBack(FDescriptor, FOutputStart + FWriteBackStarted, FWritten - FWriteBackStarted);
         FWriteBackStarted = FWritten;
     }
 }

@@ -5,9 +5,7 @@
 #include "platform/SystemError.h"
 #include "platform/Wipe.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 DescriptorWriteStream::DescriptorWriteStream(int descriptor, std::string name)
     : FDescriptor(descriptor), FName(std::move(name)),
@@ -60,6 +58,6 @@ void DescriptorWriteStream::Flush() {
 
 void DescriptorWriteStream::WriteAll(const std::uint8_t* data, std::int64_t count) {
     if (!WriteFully(FDescriptor, data, static_cast<std::size_t>(count))) {
-        throw TSystemError(TFileAction::faWrite, FName, errno);
+        throw TSystemError(TFileAction::faWrite, FName, LastSystemReason());
     }
 }

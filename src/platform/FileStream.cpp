@@ -8,23 +8,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-int OpenFlags(TFileMode mode) {
+TOpenAccess AccessFor(TFileMode mode) {
     switch (mode) {
     case TFileMode::fmOpenRead:
-        return O_RDONLY;
+        return TOpenAccess::oaRead;
     case TFileMode::fmOpenWrite:
-        return O_WRONLY;
+        return TOpenAccess::oaWrite;
     case TFileMode::fmOpenReadWrite:
-        return O_RDWR;
+        return TOpenAccess::oaReadWrite;
     case TFileMode::fmCreate:
-        return O_RDWR | O_CREAT | O_TRUNC;
+        return TOpenAccess::oaCreate;
     }
-    return O_RDONLY;
+    return TOpenAccess::oaRead;
 }
 
 } // namespace
@@ -34,18 +32,19 @@ TFileStream::TFileStream(const std::u16string& fileName, TFileMode mode)
 
 TFileStream::TFileStream(const std::string& utf8FileName, TFileMode mode)
     : FFileName(utf8FileName), FBuffer(std::make_unique<std::uint8_t[]>(BufferSize)) {
-    FHandle = ::open(FFileName.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+    FHandle = OpenDescriptor(FFileName, AccessFor(mode));
     const char* action = mode == TFileMode::fmCreate ? "Cannot create file" : "Cannot open file";
+    const TFileAction failure =
+        mode == TFileMode::fmCreate ? TFileAction::faCreate : TFileAction::faOpen;
     if (FHandle < 0) {
-        Fail(mode == TFileMode::fmCreate ? TFileAction::faCreate : TFileAction::faOpen, action);
+        Fail(failure, action);
     }
     const TFileStatus status = StatDescriptor(FHandle);
     if (!status.Exists() || status.IsDirectory) {
-        const int error = status.IsDirectory ? EISDIR : status.Error;
-        ::close(FHandle);
+        const TSystemReason reason = status.IsDirectory ? TSystemReason(EISDIR) : status.Error;
+        CloseDescriptor(FHandle);
         FHandle = -1;
-        errno = error;
-        Fail(mode == TFileMode::fmCreate ? TFileAction::faCreate : TFileAction::faOpen, action);
+        throw TSystemError(failure, FFileName, reason, action);
     }
 }
 
@@ -56,11 +55,11 @@ TFileStream::~TFileStream() {
         // Nobody to tell here; callers that care call Flush themselves.
     }
     SecureZero(FBuffer.get(), static_cast<std::size_t>(BufferSize));
-    ::close(FHandle);
+    CloseDescriptor(FHandle);
 }
 
 void TFileStream::Fail(TFileAction action, const char* what) const {
-    throw TSystemError(action, FFileName, errno, what);
+    throw TSystemError(action, FFileName, LastSystemReason(), what);
 }
 
 void TFileStream::WriteAll(const std::uint8_t* data, std::int64_t count) {
@@ -83,7 +82,7 @@ void TFileStream::Flush() {
 
 void TFileStream::Sync() {
     Flush();
-    if (::fsync(FHandle) != 0) {
+    if (!SyncDescriptor(FHandle)) {
         Fail(TFileAction::faWrite, "Cannot write to file");
     }
 }
@@ -93,7 +92,7 @@ void TFileStream::DropReadBuffer() {
         FBufferStart += FBufferPos;
         FBufferLen = 0;
         FBufferPos = 0;
-        if (::lseek(FHandle, FBufferStart, SEEK_SET) < 0) {
+        if (!SeekDescriptor(FHandle, FBufferStart)) {
             Fail(TFileAction::faRead, "Cannot seek in file");
         }
     }
@@ -186,7 +185,7 @@ std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
     FBufferStart = target;
     FBufferLen = 0;
     FBufferPos = 0;
-    if (::lseek(FHandle, target, SEEK_SET) < 0) {
+    if (!SeekDescriptor(FHandle, target)) {
         Fail(TFileAction::faRead, "Cannot seek in file");
     }
     return target;
@@ -196,8 +195,8 @@ std::int64_t TFileStream::Size() {
     Flush();
     const TFileStatus status = StatDescriptor(FHandle);
     if (!status.Exists()) {
-        errno = status.Error;
-        Fail(TFileAction::faRead, "Cannot read the size of file");
+        throw TSystemError(TFileAction::faRead, FFileName, status.Error,
+                           "Cannot read the size of file");
     }
     return status.Size;
 }
@@ -206,7 +205,7 @@ void TFileStream::SetSize(std::int64_t newSize) {
     const std::int64_t position = Seek(0, TSeekOrigin::soCurrent);
     Flush();
     DropReadBuffer();
-    if (::ftruncate(FHandle, newSize) != 0) {
+    if (!ResizeDescriptor(FHandle, newSize)) {
         Fail(TFileAction::faWrite, "Cannot change the size of file");
     }
     Seek(std::min(position, newSize), TSeekOrigin::soBeginning);

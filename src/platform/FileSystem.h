@@ -12,7 +12,8 @@ bool FileExists(const std::u16string& fileName);
 bool DirectoryExists(const std::u16string& directoryName);
 // The size of an existing file that is not a folder; 0 for anything else.
 std::int64_t FileSize(const std::u16string& fileName);
-// Removes a file; true when it is gone now because of this call.
-bool DeleteFile(const std::u16string& fileName);
+// Removes a file; true when it is gone now because of this call. (Not
+// DeleteFile: windows.h makes that name a macro.)
+bool RemoveFile(const std::u16string& fileName);
 // Renames within one file system, replacing an existing target atomically.
 bool RenameFile(const std::u16string& oldName, const std::u16string& newName);

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "platform/Paths.h"
+#include "platform/SystemError.h"
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 // The few system calls the program makes on files, each written once: the
-// retry when a signal interrupts a call, whole reads and writes, and stat
-// with its error kept. Failures come back as errno values, never as
-// exceptions, so that each caller words them for its own audience.
+// retry when a signal interrupts a call, whole reads and writes, opening,
+// seeking and stat with its error kept. A file is an int descriptor on every
+// system (on Windows a C runtime descriptor over the file's handle, used
+// through the handle). Failures come back as results, with the reason in
+// LastSystemReason(), never as exceptions, so that each caller words them
+// for its own audience.
 
 // Calls call() again for as long as it fails with EINTR; returns its result.
 template <typename Call> auto RetryInterrupted(Call call) {
@@ -20,53 +26,60 @@ template <typename Call> auto RetryInterrupted(Call call) {
     }
 }
 
-// One read(2): the bytes read, 0 at the end, or -1 with errno set.
+// One read: the bytes read, 0 at the end, or -1.
 std::int64_t ReadSome(int descriptor, void* buffer, std::size_t count) noexcept;
-// Reads until count bytes are in or the end is reached: the bytes read, or
-// -1 with errno set.
+// Reads until count bytes are in or the end is reached: the bytes read, or -1.
 std::int64_t ReadFully(int descriptor, void* buffer, std::size_t count) noexcept;
-// Writes all count bytes, going on after short writes: true, or false with
-// errno set.
+// Writes all count bytes, going on after short writes: true, or false.
 bool WriteFully(int descriptor, const void* data, std::size_t count) noexcept;
 
-// What stat(2) tells of an entry. Error is 0 when the system answered, else
-// its errno (ENOENT when nothing is there); the other fields are then empty.
+// How a file is opened. Everything opened here is binary and not inherited
+// by child processes; on Windows others may read, write and delete it
+// meanwhile.
+enum class TOpenAccess {
+    oaRead,            // existing file, read only
+    oaReadNonBlocking, // the same, but a FIFO does not wait for a writer
+    oaWrite,           // existing file, write only, content kept
+    oaReadWrite,       // existing file, read and write, content kept
+    oaCreate,          // created or truncated; read and write
+};
+// The descriptor, or -1.
+int OpenDescriptor(const std::string& utf8Path, TOpenAccess access) noexcept;
+void CloseDescriptor(int descriptor) noexcept;
+// Moves the file position to Offset from the start: true, or false.
+bool SeekDescriptor(int descriptor, std::int64_t offset) noexcept;
+// The file position, or -1 (also for a pipe).
+std::int64_t DescriptorPosition(int descriptor) noexcept;
+// Cuts or extends the file to Size bytes; the position is undefined then.
+bool ResizeDescriptor(int descriptor, std::int64_t size) noexcept;
+// Puts the file's data on the disk: true, or false.
+bool SyncDescriptor(int descriptor) noexcept;
+// Asks the system to start writing Length bytes at Offset to the disk without
+// waiting for them. Only a hint; nothing where the system has no such call.
+void StartWriteBack(int descriptor, std::int64_t offset, std::int64_t length) noexcept;
+
+// What stat tells of an entry. Error is empty when the system answered, else
+// the reason (seNotFound when nothing is there); the other fields are then
+// empty.
 struct TFileStatus {
-    int Error = 0;
+    TSystemReason Error;
     bool IsDirectory = false;
     bool IsRegular = false;
     std::int64_t Size = 0;
+    // Which file it is: device and inode, on Windows volume serial and file
+    // index. Known for every file on disk; not for a console or a pipe.
+    bool HasIdentity = false;
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
 
-    [[nodiscard]] bool Exists() const { return Error == 0; }
+    [[nodiscard]] bool Exists() const { return !Error.Failed(); }
     // The same entry, seen through links and other spellings of its path.
     [[nodiscard]] bool SameEntryAs(const TFileStatus& other) const {
-        return Exists() && other.Exists() && Device == other.Device && Inode == other.Inode;
+        return Exists() && other.Exists() && HasIdentity && other.HasIdentity &&
+               Device == other.Device && Inode == other.Inode;
     }
 };
 
 // Follows symbolic links.
 TFileStatus StatPath(const std::string& utf8Path) noexcept;
 TFileStatus StatDescriptor(int descriptor) noexcept;
-
-// The folder part of a path as spelled there, with its trailing slash; empty
-// for a name in the current folder.
-template <typename Char> std::basic_string<Char> FolderPrefix(const std::basic_string<Char>& path) {
-    const auto slash = path.rfind(static_cast<Char>('/'));
-    return slash == std::basic_string<Char>::npos ? std::basic_string<Char>()
-                                                  : path.substr(0, slash + 1);
-}
-
-// The folder a path's entry is in, as a path of its own: "." for a name in
-// the current folder, "/" for one in the root.
-template <typename Char> std::basic_string<Char> FolderOf(const std::basic_string<Char>& path) {
-    std::basic_string<Char> prefix = FolderPrefix(path);
-    if (prefix.empty()) {
-        return {static_cast<Char>('.')};
-    }
-    if (prefix.size() > 1) {
-        prefix.pop_back();
-    }
-    return prefix;
-}

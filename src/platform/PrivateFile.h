@@ -35,7 +35,10 @@ unsigned CurrentUmask();
 // Where the file system allows it, the file has no name at all until
 // Publish: a run that dies leaves nothing. Elsewhere it is a hidden file with
 // a random name, mode 0600, that the destructor and, for a process ended by a
-// handled signal, RemovePendingForSignal remove. Data goes only through
+// handled signal, RemovePendingForSignal remove. On Windows it has a random
+// name too, but opened for nobody else and marked to be deleted when it is
+// closed, so that the system removes it also for a killed run; Publish takes
+// the mark off and renames it through its handle. Data goes only through
 // Descriptor(); nothing is ever opened again by name.
 class TPrivateFile {
 public:
@@ -90,4 +93,6 @@ private:
     std::string FTemporaryPath;
     int FDescriptor = -1;
     bool FPublished = false;
+    // The system removes the file when it is closed (Windows' delete-on-close).
+    bool FDeletesItself = false;
 };

@@ -235,7 +235,7 @@ void TPrivateFile::NameBesideTarget() {
             RememberPending(name);
             return;
         } catch (const TSystemError& error) {
-            if (error.Error() != EEXIST || attempt == 99) {
+            if (!error.Reason().Is(TSystemErrorKind::seExists) || attempt == 99) {
                 throw;
             }
         }

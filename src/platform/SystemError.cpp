@@ -1,6 +1,6 @@
 #include "platform/SystemError.h"
 
-#include <cstring>
+#include <cerrno>
 
 namespace {
 
@@ -22,9 +22,54 @@ const char* ActionText(TFileAction action) {
     return "Cannot use file";
 }
 
+TSystemErrorKind KindOfErrno(int error) {
+    switch (error) {
+    case 0:
+        return TSystemErrorKind::seNone;
+    case EACCES:
+    case EPERM:
+        return TSystemErrorKind::seAccessDenied;
+    case ENOENT:
+        return TSystemErrorKind::seNotFound;
+    case ENOTDIR:
+        return TSystemErrorKind::seNotDirectory;
+    case EISDIR:
+        return TSystemErrorKind::seIsDirectory;
+    case ENOSPC:
+        return TSystemErrorKind::seNoSpace;
+#ifdef EDQUOT
+    case EDQUOT:
+        return TSystemErrorKind::seQuotaExceeded;
+#endif
+    case EFBIG:
+        return TSystemErrorKind::seTooLarge;
+    case EROFS:
+        return TSystemErrorKind::seReadOnly;
+    case EIO:
+        return TSystemErrorKind::seIo;
+    case EXDEV:
+        return TSystemErrorKind::seCrossDevice;
+    case EBUSY:
+    case ETXTBSY:
+        return TSystemErrorKind::seBusy;
+    case ENAMETOOLONG:
+        return TSystemErrorKind::seNameTooLong;
+    case ELOOP:
+        return TSystemErrorKind::seLinkLoop;
+    case EEXIST:
+        return TSystemErrorKind::seExists;
+    default:
+        return TSystemErrorKind::seOther;
+    }
+}
+
 } // namespace
 
-TSystemError::TSystemError(TFileAction action, std::string path, int error, const char* what)
+TSystemReason::TSystemReason(int errnoValue)
+    : Kind(KindOfErrno(errnoValue)), Native(errnoValue), Source(TErrorSource::esErrno) {}
+
+TSystemError::TSystemError(TFileAction action, std::string path, TSystemReason reason,
+                           const char* what)
     : Exception(std::string(what != nullptr ? what : ActionText(action)) + " \"" + path + "\". " +
-                std::strerror(error)),
-      FAction(action), FPath(std::move(path)), FError(error) {}
+                NativeErrorText(reason)),
+      FAction(action), FPath(std::move(path)), FReason(reason) {}

@@ -1,5 +1,6 @@
 #include "operations/FileOperation.h"
 
+#include "operations/FileOperations.h"
 #include "operations/UserFacingError.h"
 #include "platform/Exception.h"
 #include "platform/PrivateFile.h"
@@ -10,12 +11,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 namespace {
+
+// Blanks around a name are part of it; Windows drops trailing ones (such
+// names are refused there, see NamesWindowsCannotHoldAreRefused).
+#ifdef _WIN32
+const std::string TrailingBlank;
+#else
+const std::string TrailingBlank = " ";
+#endif
 
 std::string ReadAll(TStream& stream) {
     std::string content;
@@ -64,7 +77,7 @@ TEST_P(FileOperationTest, MissingSourceShowsOneErrorAndTouchesNothing) {
     WriteFile(Folder / "target", "old");
     RecordingDialogs dialogs(true);
     // Blanks around the name are part of it and shown as they are.
-    const std::string source = Folder / " no such file ";
+    const std::string source = Folder / (" no such file" + TrailingBlank);
     EXPECT_FALSE(Run(source, Folder / "target", dialogs));
     ASSERT_EQ(dialogs.Errors.size(), 1U);
     EXPECT_EQ(dialogs.Errors[0], u"Datei " + Text(source) + u" existiert nicht!");
@@ -92,7 +105,7 @@ TEST_P(FileOperationTest, AnswerDecidesOverExistingTarget) {
     for (const Case& c : {Case{false, false, "old"}, Case{true, true, "out:data"}}) {
         ScratchFolder folder;
         WriteFile(folder / "source", "data");
-        const std::string target = folder / " target with blanks ";
+        const std::string target = folder / (" target with blanks" + TrailingBlank);
         WriteFile(target, "old");
         RecordingDialogs dialogs(c.Answer);
         EXPECT_EQ(Run(folder / "source", target, dialogs), c.Result);
@@ -102,18 +115,24 @@ TEST_P(FileOperationTest, AnswerDecidesOverExistingTarget) {
                                             u"Datei im Ziel ersetzen?");
         EXPECT_EQ(dialogs.Count(), 1U);
         EXPECT_EQ(ReadFile(target), c.Content);
-        EXPECT_EQ(folder.Names(), (std::set<std::string>{"source", " target with blanks "}));
+        EXPECT_EQ(folder.Names(),
+                  (std::set<std::string>{"source", " target with blanks" + TrailingBlank}));
     }
 }
 
+#ifndef _WIN32
 mode_t ModeOf(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
+#endif
 
 // A new file gets the source's bits less the umask, as cp gives them; a
 // replaced file keeps its own bits.
 TEST_P(FileOperationTest, PermissionsComeFromSourceOrReplacedTarget) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits and no umask";
+#else
     struct Case {
         mode_t Source;
         mode_t Umask;
@@ -142,10 +161,14 @@ TEST_P(FileOperationTest, PermissionsComeFromSourceOrReplacedTarget) {
         EXPECT_EQ(ModeOf(folder / "target"), c.Expected)
             << std::oct << "source " << c.Source << " umask " << c.Umask;
     }
+#endif
 }
 
 // Owner and group of a replaced file stay, where the process may set them.
 TEST_P(FileOperationTest, ReplacedTargetKeepsOwnerAndGroupWherePossible) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no owner and group to copy";
+#else
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only a privileged process can give a file to another user";
     }
@@ -160,12 +183,16 @@ TEST_P(FileOperationTest, ReplacedTargetKeepsOwnerAndGroupWherePossible) {
     EXPECT_EQ(info.st_uid, 4321U);
     EXPECT_EQ(info.st_gid, 1234U);
     EXPECT_EQ(info.st_mode & 07777, 0640U);
+#endif
 }
 
 // While the output is written nobody else can read it: it has no name at
 // all, or (where the file system cannot make unnamed files) a hidden one that
 // only its owner may read. A failure removes it either way.
 TEST_P(FileOperationTest, OutputIsPrivateWhileWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "mode bits and unnamed files are POSIX; see OutputIsClosedToOthersWhileWritten";
+#else
     struct Case {
         bool Unnamed;
         std::size_t NewEntries;
@@ -206,6 +233,7 @@ TEST_P(FileOperationTest, OutputIsPrivateWhileWritten) {
             EXPECT_EQ(name.rfind(".zweifisch-", 0), 0U) << name;
         }
     }
+#endif
 }
 
 TEST_P(FileOperationTest, FailureMidwayKeepsOldTargetAndLeavesNoTemporaryFile) {
@@ -224,12 +252,20 @@ TEST_P(FileOperationTest, FailureMidwayKeepsOldTargetAndLeavesNoTemporaryFile) {
 
 TEST_P(FileOperationTest, SameFileIsRefusedAndNothingIsTouched) {
     WriteFile(Folder / "source", "data");
+    std::set<std::string> names = {"source", "hardlink", "sub"};
+    std::filesystem::create_hard_link(PathOf(Folder / "source"), PathOf(Folder / "hardlink"));
+    std::filesystem::create_directory(PathOf(Folder / "sub"));
+    std::vector<std::string> spellings = {Folder / "source", Folder / "hardlink",
+                                          Folder.Path() + "/./sub/../source",
+                                          Folder.Path() + "//source"};
+#ifdef _WIN32
+    // Windows also separates with backslashes and ignores the case of names.
+    spellings.push_back(Folder.Path() + "\\sub\\..\\SOURCE");
+#else
     std::filesystem::create_symlink(Folder / "source", Folder / "symlink");
-    std::filesystem::create_hard_link(Folder / "source", Folder / "hardlink");
-    std::filesystem::create_directory(Folder / "sub");
-    const std::vector<std::string> spellings = {
-        Folder / "source", Folder / "symlink", Folder / "hardlink",
-        Folder.Path() + "/./sub/../source", Folder.Path() + "//source"};
+    names.insert("symlink");
+    spellings.push_back(Folder / "symlink");
+#endif
     for (const std::string& target : spellings) {
         RecordingDialogs dialogs(true);
         EXPECT_FALSE(Run(Folder / "source", target, dialogs)) << target;
@@ -239,7 +275,7 @@ TEST_P(FileOperationTest, SameFileIsRefusedAndNothingIsTouched) {
     }
     EXPECT_EQ(Work.Calls, 0);
     EXPECT_EQ(ReadFile(Folder / "source"), "data");
-    EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "symlink", "hardlink", "sub"}));
+    EXPECT_EQ(Folder.Names(), names);
 }
 
 TEST_P(FileOperationTest, TargetInAMissingFolderFailsInGerman) {
@@ -262,6 +298,10 @@ TEST_P(FileOperationTest, TargetInAMissingFolderFailsInGerman) {
 // file it names being replaced in its own folder; anything else is refused
 // before any work.
 TEST_P(FileOperationTest, TargetKindsAndTheAnswer) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "symbolic links, FIFOs and device nodes are POSIX; see NamesWindowsCannotHoldAreRefused";
+#else
     enum class Kind { Regular, Missing, Link, DanglingLink, Fifo, Device, Folder, LinkToFifo };
     struct Case {
         Kind What;
@@ -343,6 +383,7 @@ TEST_P(FileOperationTest, TargetKindsAndTheAnswer) {
             Work.Calls = 0;
         }
     }
+#endif
 }
 
 // Without consent to replace, a file that takes the name during the run
@@ -374,6 +415,9 @@ TEST_P(FileOperationTest, NameTakenDuringTheRunIsNotReplaced) {
 // The output goes only through the descriptor that made it: swapping its
 // hidden name for a link to another file during the run sends nothing there.
 TEST_P(FileOperationTest, SwappedTemporaryNameReceivesNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#else
     TPrivateFile::SetUnnamedAllowed(false);
     WriteFile(Folder / "source", "secret");
     WriteFile(Folder / "victim", "victim's own");
@@ -391,9 +435,13 @@ TEST_P(FileOperationTest, SwappedTemporaryNameReceivesNothing) {
     TPrivateFile::SetUnnamedAllowed(true);
     EXPECT_EQ(ReadFile(Folder / "victim"), "victim's own");
     EXPECT_FALSE(std::filesystem::exists(Folder / "target"));
+#endif
 }
 
 TEST_P(FileOperationTest, UnreadableSourceIsReportedInGermanAndNothingIsWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no mode bits that keep the owner out";
+#else
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root reads every file";
     }
@@ -410,6 +458,7 @@ TEST_P(FileOperationTest, UnreadableSourceIsReportedInGermanAndNothingIsWritten)
     EXPECT_EQ(Work.Calls, 0);
     EXPECT_EQ(ReadFile(Folder / "target"), "old");
     EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "target"}));
+#endif
 }
 
 TEST_P(FileOperationTest, RelativeNamesWorkInTheCurrentFolder) {
@@ -422,6 +471,161 @@ TEST_P(FileOperationTest, RelativeNamesWorkInTheCurrentFolder) {
     EXPECT_TRUE(result);
     EXPECT_EQ(ReadFile(Folder / "target"), "out:data");
     EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "target"}));
+}
+
+// Two files are two files, whatever their content: the second is a target
+// like any other (asked about, replaced), not the source itself.
+TEST_P(FileOperationTest, DifferentFilesAreNotTheSameFile) {
+    WriteFile(Folder / "source", "same");
+    WriteFile(Folder / "other", "same");
+    RecordingDialogs dialogs(true);
+    EXPECT_TRUE(Run(Folder / "source", Folder / "other", dialogs));
+    EXPECT_TRUE(dialogs.Errors.empty());
+    EXPECT_EQ(dialogs.Questions.size(), 1U);
+    EXPECT_EQ(ReadFile(Folder / "other"), "out:same");
+}
+
+// The output is made in the target's folder however the path is spelled (on
+// Windows with backslashes and a drive), not in the current folder.
+TEST_P(FileOperationTest, OutputIsMadeInTheTargetsOwnFolder) {
+    TPrivateFile::SetUnnamedAllowed(false); // so that the output shows up by name
+    ScratchFolder elsewhere;
+    WriteFile(Folder / "source", "data");
+    std::string target = Utf8Of(PathOf(Folder / "out.enc").make_preferred());
+    ASSERT_TRUE(PathOf(target).is_absolute()) << target;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(PathOf(elsewhere.Path()));
+    std::set<std::string> seenThere;
+    std::set<std::string> seenHere;
+    auto look = [&](TStream& source, TStream& output) {
+        WriteAll(output, ReadAll(source));
+        seenThere = Folder.Names();
+        seenHere = elsewhere.Names();
+    };
+    RecordingDialogs dialogs(true);
+    const bool result = Run(Folder / "source", target, dialogs, look);
+    std::filesystem::current_path(previous);
+    TPrivateFile::SetUnnamedAllowed(true);
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(seenHere.empty());
+    ASSERT_EQ(seenThere.size(), 2U);
+    EXPECT_EQ(seenThere.begin()->rfind(".zweifisch-", 0), 0U) << *seenThere.begin();
+    EXPECT_EQ(ReadFile(Folder / "out.enc"), "data");
+    EXPECT_EQ(Folder.Names(), (std::set<std::string>{"out.enc", "source"}));
+}
+
+// A run that dies while the output is written leaves nothing behind: the
+// output has no name (Linux), or the system deletes it when the dead
+// process's handles close (Windows).
+TEST_P(FileOperationTest, KilledRunLeavesNothing) {
+    // The dying run is another process that runs this test again up to the
+    // death: the folder needs a name both know.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string leaf = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(leaf.begin(), leaf.end(), '/', '-');
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zweifisch-" + leaf);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const std::string source = Utf8Of(folder / "source");
+    WriteFile(source, "data");
+    auto dying = [&](TStream& input, TStream& output) {
+        // More than the output buffer holds: the bytes reach the file.
+        WriteAll(output, std::string(600000, 'k') + ReadAll(input));
+        std::_Exit(3);
+    };
+    EXPECT_EXIT(
+        {
+            RecordingDialogs dialogs(true);
+            Run(source, Utf8Of(folder / "target"), dialogs, dying);
+        },
+        testing::ExitedWithCode(3), "");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(Utf8Of(entry.path().filename()));
+    }
+    EXPECT_EQ(names, std::set<std::string>{"source"});
+    std::filesystem::remove_all(folder);
+}
+
+#ifdef _WIN32
+// While the output is written nobody else can open it, and it is marked to be
+// deleted when closed.
+TEST_P(FileOperationTest, OutputIsClosedToOthersWhileWritten) {
+    WriteFile(Folder / "source", "data");
+    std::vector<std::string> temporary;
+    auto look = [&](TStream& source, TStream& output) {
+        WriteAll(output, ReadAll(source));
+        for (const std::string& name : Folder.Names()) {
+            if (name.rfind(".zweifisch-", 0) == 0) {
+                temporary.push_back(name);
+                std::ifstream other(PathOf(Folder / name), std::ios::binary);
+                EXPECT_FALSE(other.is_open()) << name;
+            }
+        }
+    };
+    RecordingDialogs dialogs(true);
+    EXPECT_TRUE(Run(Folder / "source", Folder / "target", dialogs, look));
+    EXPECT_LE(temporary.size(), 1U);
+    EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "target"}));
+}
+
+// Names Windows cannot hold as typed are refused before any work: device
+// names (in any folder, with any extension) as no regular file, names with
+// a trailing dot or blank (Windows would write another file).
+TEST_P(FileOperationTest, NamesWindowsCannotHoldAreRefused) {
+    WriteFile(Folder / "source", "data");
+    WriteFile(Folder / "target", "old");
+    struct Case {
+        std::string Target;
+        std::u16string Text;
+    };
+    const std::vector<Case> cases = {
+        {"NUL", u" ist keine gewöhnliche Datei!"},
+        {Folder / "nul.txt", u" ist keine gewöhnliche Datei!"},
+        {Folder / "COM1.enc", u" ist keine gewöhnliche Datei!"},
+        {Folder / "Con", u" ist keine gewöhnliche Datei!"},
+        {Folder / "target.", u" hat einen unzulässigen Namen (Punkt oder Leerzeichen am Ende)!"},
+        {Folder / "target ", u" hat einen unzulässigen Namen (Punkt oder Leerzeichen am Ende)!"},
+    };
+    for (const Case& c : cases) {
+        RecordingDialogs dialogs(true);
+        EXPECT_FALSE(Run(Folder / "source", c.Target, dialogs)) << c.Target;
+        EXPECT_EQ(dialogs.Errors, std::vector<std::u16string>{u"Datei " + Text(c.Target) + c.Text})
+            << c.Target;
+        EXPECT_TRUE(dialogs.Questions.empty()) << c.Target;
+    }
+    // The same for a source.
+    RecordingDialogs dialogs(true);
+    EXPECT_FALSE(Run(Folder / "source.", Folder / "new", dialogs));
+    EXPECT_EQ(dialogs.Errors.size(), 1U);
+    EXPECT_EQ(Work.Calls, 0);
+    EXPECT_EQ(ReadFile(Folder / "target"), "old");
+    EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "target"}));
+}
+#endif
+
+// The real operations on content that text mode would change (CR, LF,
+// Ctrl+Z, NUL) and under a name with umlauts and the euro sign.
+TEST(FileOperationsTest, BinaryContentAndUnicodeNamesRoundTrip) {
+    ScratchFolder folder;
+    std::string content;
+    for (int i = 0; i < 3000; ++i) {
+        content += static_cast<char>(i % 256);
+        content += "\r\n\x1A\n\r"[i % 5];
+    }
+    const std::string plain = folder / "Grüße für 5 €.bin";
+    const std::string encrypted = folder / "Grüße für 5 €.bin.enc";
+    const std::string back = folder / "zurück €.bin";
+    WriteFile(plain, content);
+    RecordingDialogs dialogs(true);
+    ASSERT_TRUE(EncryptFile(FromUtf8(plain), FromUtf8(encrypted), u"Kennwort", dialogs));
+    EXPECT_EQ(ReadFile(encrypted).size(), content.size() + 8);
+    ASSERT_TRUE(DecryptFile(FromUtf8(back), FromUtf8(encrypted), u"Kennwort", dialogs));
+    EXPECT_EQ(ReadFile(back), content);
+    EXPECT_EQ(dialogs.Count(), 0U);
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"Grüße für 5 €.bin", "Grüße für 5 €.bin.enc",
+                                                     "zurück €.bin"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDirections, FileOperationTest,

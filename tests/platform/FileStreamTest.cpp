@@ -20,7 +20,12 @@ protected:
         std::filesystem::create_directories(FDir);
     }
     void TearDown() override { std::filesystem::remove_all(FDir); }
-    std::u16string Name(const std::string& leaf) const { return FromUtf8((FDir / leaf).string()); }
+    // The name as UTF-16, through UTF-8 (path::string() would use the ANSI
+    // code page on Windows).
+    std::u16string Name(const std::string& leaf) const {
+        const std::u8string utf8 = (FDir / std::u8string(leaf.begin(), leaf.end())).u8string();
+        return FromUtf8(std::string(utf8.begin(), utf8.end()));
+    }
 
     std::filesystem::path FDir;
 };
@@ -91,14 +96,38 @@ TEST_F(FileStreamTest, OpeningFailuresNameTheFileAndCreateTruncates) {
     } catch (const Exception& error) {
         EXPECT_NE(std::string(error.what()).find("missing.bin"), std::string::npos);
     }
-    EXPECT_THROW(TFileStream(FromUtf8(FDir.string()), TFileMode::fmOpenRead), Exception);
+    EXPECT_THROW(TFileStream(Name(""), TFileMode::fmOpenRead), Exception);
     {
         TFileStream out(Name("t.bin"), TFileMode::fmCreate);
         out.WriteBuffer("long content", 12);
     }
     TFileStream again(Name("t.bin"), TFileMode::fmCreate);
     EXPECT_EQ(again.Size(), 0);
-    EXPECT_TRUE(DeleteFile(Name("t.bin")));
+    EXPECT_TRUE(RemoveFile(Name("t.bin")));
     EXPECT_FALSE(FileExists(Name("t.bin")));
-    EXPECT_TRUE(DirectoryExists(FromUtf8(FDir.string())));
+    EXPECT_TRUE(DirectoryExists(Name("")));
+}
+
+// Sizes and offsets are 64-bit: a sparse file of 5 GiB, written and read
+// beyond 4 GiB, where a 32-bit offset would land 4 GiB earlier.
+TEST_F(FileStreamTest, SeekAndSizeBeyondFourGiB) {
+    const std::int64_t far = (std::int64_t{5} << 30) + 7;
+    const auto name = Name("sparse.bin");
+    {
+        TFileStream file(name, TFileMode::fmCreate);
+        file.SetSize(far + 100);
+        EXPECT_EQ(file.Size(), far + 100);
+        EXPECT_EQ(file.Seek(far, TSeekOrigin::soBeginning), far);
+        file.WriteBuffer("\x1A\r\n", 3);
+        EXPECT_EQ(file.Position(), far + 3);
+    }
+    EXPECT_EQ(FileSize(name), far + 100);
+    TFileStream file(name, TFileMode::fmOpenRead);
+    EXPECT_EQ(file.Seek(-100, TSeekOrigin::soEnd), far);
+    char bytes[3] = {};
+    file.ReadBuffer(bytes, 3);
+    EXPECT_EQ(std::string(bytes, 3), "\x1A\r\n");
+    file.SetPosition(far - (std::int64_t{4} << 30));
+    file.ReadBuffer(bytes, 3);
+    EXPECT_EQ(std::string(bytes, 3), std::string(3, '\0'));
 }

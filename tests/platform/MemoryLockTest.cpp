@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -31,9 +35,35 @@ constexpr bool LocksReachTheSystem = true;
 #endif
 
 bool CanLockAPage() {
+#ifdef _WIN32
+    return false; // Windows shows no count of locked pages to check against
+#else
     struct rlimit limit {};
     return LocksReachTheSystem && ::getrlimit(RLIMIT_MEMLOCK, &limit) == 0 &&
            (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= 64 * 1024);
+#endif
+}
+
+long PageKiB() {
+#ifdef _WIN32
+    return 4;
+#else
+    return ::sysconf(_SC_PAGESIZE) / 1024;
+#endif
+}
+
+// Locking and unlocking nest and never fail, whatever the system allows.
+TEST(MemoryLockTest, LockingIsBestEffortAndBalanced) {
+    std::vector<std::uint8_t> secret(64, 0x5A);
+    for (int round = 0; round < 3; ++round) {
+        LockSecretMemory(secret.data(), secret.size());
+        LockSecretMemory(secret.data() + 8, 8);
+        UnlockSecretMemory(secret.data() + 8, 8);
+        UnlockSecretMemory(secret.data(), secret.size());
+    }
+    LockSecretMemory(nullptr, 10);
+    LockSecretMemory(secret.data(), 0);
+    EXPECT_EQ(secret, std::vector<std::uint8_t>(64, 0x5A));
 }
 
 // Two secrets on one page: the page stays locked until both are released.
@@ -41,10 +71,12 @@ TEST(MemoryLockTest, LocksNestPerPage) {
     if (LockedKiB() < 0 || !CanLockAPage()) {
         GTEST_SKIP() << "no locked-memory count, no lock allowance or no real locks here";
     }
-    const long page = ::sysconf(_SC_PAGESIZE) / 1024;
-    void* block = std::aligned_alloc(static_cast<std::size_t>(page) * 1024,
-                                     static_cast<std::size_t>(page) * 1024);
-    auto* bytes = static_cast<unsigned char*>(block);
+    const long page = PageKiB();
+    // A whole page inside a block of two.
+    const auto pageBytes = static_cast<std::size_t>(page) * 1024;
+    std::vector<unsigned char> block(2 * pageBytes);
+    const auto start = reinterpret_cast<std::uintptr_t>(block.data());
+    auto* bytes = block.data() + (pageBytes - start % pageBytes) % pageBytes;
     const long before = LockedKiB();
     struct Step {
         bool Lock;
@@ -58,7 +90,6 @@ TEST(MemoryLockTest, LocksNestPerPage) {
         EXPECT_EQ(LockedKiB() - before, step.Locked * page)
             << (step.Lock ? "lock " : "unlock ") << step.Offset;
     }
-    std::free(block);
 }
 
 // A container of secret bytes is locked while it lives, a large work buffer
@@ -73,7 +104,7 @@ TEST(MemoryLockTest, WipingContainersOfSecretsAreLocked) {
         EXPECT_GT(LockedKiB(), before);
         std::vector<std::uint8_t, TWipingAllocator<std::uint8_t>> work(1 << 20);
         const long withKey = LockedKiB();
-        EXPECT_LE(withKey - before, 2 * ::sysconf(_SC_PAGESIZE) / 1024);
+        EXPECT_LE(withKey - before, 2 * PageKiB());
     }
     EXPECT_EQ(LockedKiB(), before);
 }

@@ -6,8 +6,25 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
+
+namespace {
+
+// A pipe's read and write ends as descriptors.
+int MakePipe(int ends[2]) {
+#ifdef _WIN32
+    return ::_pipe(ends, 65536, _O_BINARY);
+#else
+    return ::pipe(ends);
+#endif
+}
+
+} // namespace
 
 TEST(PosixFiles, InterruptedCallsAreRepeatedAndOtherFailuresAreNot) {
     struct Case {
@@ -39,7 +56,7 @@ TEST(PosixFiles, InterruptedCallsAreRepeatedAndOtherFailuresAreNot) {
 
 TEST(PosixFiles, WholeWritesAndReadsThroughAPipe) {
     int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(MakePipe(ends), 0);
     const std::string data(3000, 'z');
     ASSERT_TRUE(WriteFully(ends[1], data.data(), data.size()));
     ::close(ends[1]);
@@ -51,52 +68,132 @@ TEST(PosixFiles, WholeWritesAndReadsThroughAPipe) {
 
     errno = 0;
     EXPECT_EQ(ReadSome(ends[0], back.data(), 1), -1);
-    EXPECT_EQ(errno, EBADF);
+    EXPECT_TRUE(LastSystemReason().Failed());
     EXPECT_FALSE(WriteFully(ends[1], data.data(), 1));
+    EXPECT_TRUE(LastSystemReason().Failed());
+#ifndef _WIN32
     EXPECT_EQ(errno, EBADF);
+#endif
 }
 
 TEST(PosixFiles, StatReportsKindSizeIdentityAndError) {
+    using enum TSystemErrorKind;
     ScratchFolder folder;
     WriteFile(folder / "file", "12345");
-    ASSERT_EQ(::symlink((folder / "file").c_str(), (folder / "link").c_str()), 0);
-    ASSERT_EQ(::mkdir((folder / "sub").c_str(), 0700), 0);
+    std::filesystem::create_directory(PathOf(folder / "sub"));
+#ifdef _WIN32
+    // Windows says "path not found" for a name below a file.
+    const TSystemErrorKind belowFile = seNotFound;
+#else
+    const TSystemErrorKind belowFile = seNotDirectory;
+#endif
 
     struct Case {
         std::string path;
-        int error;
+        TSystemErrorKind error;
         bool directory;
         bool regular;
         std::int64_t size;
     };
     const Case cases[] = {
-        {folder / "file", 0, false, true, 5},
-        {folder / "link", 0, false, true, 5},
-        {folder / "sub", 0, true, false, -1},
-        {folder / "missing", ENOENT, false, false, 0},
-        {folder / "file/below", ENOTDIR, false, false, 0},
-        {"", ENOENT, false, false, 0},
+        {folder / "file", seNone, false, true, 5},
+        {folder / "sub", seNone, true, false, -1},
+        {folder / "missing", seNotFound, false, false, 0},
+        {folder / "file/below", belowFile, false, false, 0},
+        {"", seNotFound, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const TFileStatus status = StatPath(c.path);
-        EXPECT_EQ(status.Error, c.error);
-        EXPECT_EQ(status.Exists(), c.error == 0);
+        EXPECT_EQ(status.Error.Kind, c.error);
+        EXPECT_EQ(status.Exists(), c.error == seNone);
         EXPECT_EQ(status.IsDirectory, c.directory);
         EXPECT_EQ(status.IsRegular, c.regular);
         if (c.size >= 0) {
             EXPECT_EQ(status.Size, c.size);
         }
     }
-    EXPECT_TRUE(StatPath(folder / "link").SameEntryAs(StatPath(folder / "file")));
     EXPECT_FALSE(StatPath(folder / "sub").SameEntryAs(StatPath(folder / "file")));
     EXPECT_FALSE(StatPath(folder / "missing").SameEntryAs(StatPath(folder / "missing")));
 
-    const int descriptor = ::open((folder / "file").c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = OpenDescriptor(folder / "file", TOpenAccess::oaRead);
     ASSERT_GE(descriptor, 0);
     EXPECT_TRUE(StatDescriptor(descriptor).SameEntryAs(StatPath(folder / "file")));
-    ::close(descriptor);
-    EXPECT_EQ(StatDescriptor(descriptor).Error, EBADF);
+    CloseDescriptor(descriptor);
+    EXPECT_EQ(StatDescriptor(descriptor).Error.Kind, seOther);
+#ifndef _WIN32
+    EXPECT_EQ(StatDescriptor(descriptor).Error.Native, EBADF);
+#endif
+}
+
+TEST(PosixFiles, StatSeesThroughLinks) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#else
+    ScratchFolder folder;
+    WriteFile(folder / "file", "12345");
+    ASSERT_EQ(::symlink((folder / "file").c_str(), (folder / "link").c_str()), 0);
+    const TFileStatus status = StatPath(folder / "link");
+    EXPECT_TRUE(status.IsRegular);
+    EXPECT_EQ(status.Size, 5);
+    EXPECT_TRUE(status.SameEntryAs(StatPath(folder / "file")));
+#endif
+}
+
+// Each file on a drive has an identity of its own (Windows' volume serial
+// and file index), and one file spelled in two ways has one.
+TEST(PosixFiles, DifferentFilesDifferAndOneFileIsOneFile) {
+    ScratchFolder folder;
+    WriteFile(folder / "a", "same content");
+    WriteFile(folder / "b", "same content");
+    std::filesystem::create_directory(PathOf(folder / "sub"));
+    const TFileStatus a = StatPath(folder / "a");
+    ASSERT_TRUE(a.HasIdentity);
+    EXPECT_FALSE(a.SameEntryAs(StatPath(folder / "b")));
+    EXPECT_TRUE(a.SameEntryAs(StatPath(folder / "sub/../a")));
+    EXPECT_TRUE(a.SameEntryAs(StatPath(folder / "./a")));
+#ifdef _WIN32
+    EXPECT_TRUE(a.SameEntryAs(StatPath(folder / "sub\\..\\A")));
+#endif
+}
+
+// A file larger than 4 GiB (sparse, so it takes no room): its size, and a
+// write and read at an offset beyond 32 bits.
+TEST(PosixFiles, SizesAndOffsetsBeyondFourGiB) {
+    ScratchFolder folder;
+    const std::int64_t far = (std::int64_t{5} << 30) + 7;
+    const int descriptor = OpenDescriptor(folder / "big", TOpenAccess::oaCreate);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_TRUE(ResizeDescriptor(descriptor, far + 100));
+    ASSERT_TRUE(SeekDescriptor(descriptor, far));
+    ASSERT_TRUE(WriteFully(descriptor, "XYZ", 3));
+    EXPECT_EQ(StatDescriptor(descriptor).Size, far + 100);
+    EXPECT_EQ(StatPath(folder / "big").Size, far + 100);
+    char back[3] = {};
+    ASSERT_TRUE(SeekDescriptor(descriptor, far));
+    EXPECT_EQ(ReadFully(descriptor, back, 3), 3);
+    EXPECT_EQ(std::string(back, 3), "XYZ");
+    ASSERT_TRUE(SeekDescriptor(descriptor, far - (std::int64_t{4} << 30)));
+    EXPECT_EQ(ReadFully(descriptor, back, 3), 3);
+    EXPECT_EQ(std::string(back, 3), std::string(3, '\0')) << "not at the offset cut to 32 bits";
+    CloseDescriptor(descriptor);
+}
+
+// Bytes that text mode would change (line ends, Ctrl+Z) pass unchanged.
+TEST(PosixFiles, BinaryBytesPassUnchanged) {
+    ScratchFolder folder;
+    const std::string data = std::string("a\r\nb\nc\x1A d\r", 10) + std::string(1, '\0');
+    const int out = OpenDescriptor(folder / "bin", TOpenAccess::oaCreate);
+    ASSERT_GE(out, 0);
+    ASSERT_TRUE(WriteFully(out, data.data(), data.size()));
+    CloseDescriptor(out);
+    EXPECT_EQ(ReadFile(folder / "bin"), data);
+    const int in = OpenDescriptor(folder / "bin", TOpenAccess::oaRead);
+    ASSERT_GE(in, 0);
+    std::string back(32, '\0');
+    EXPECT_EQ(ReadFully(in, back.data(), back.size()), static_cast<std::int64_t>(data.size()));
+    EXPECT_EQ(back.substr(0, data.size()), data);
+    CloseDescriptor(in);
 }
 
 TEST(PosixFiles, FolderPartOfAPath) {
@@ -106,9 +203,24 @@ TEST(PosixFiles, FolderPartOfAPath) {
         std::string folder;
     };
     const Case cases[] = {
-        {"name.txt", "", "."},    {"./name.txt", "./", "."},
-        {"/name.txt", "/", "/"},  {"/a/b/name.txt", "/a/b/", "/a/b"},
-        {"a//name", "a//", "a/"}, {"a/b/", "a/b/", "a/b"},
+        {"name.txt", "", "."},
+        {"./name.txt", "./", "."},
+        {"/name.txt", "/", "/"},
+        {"/a/b/name.txt", "/a/b/", "/a/b"},
+        {"a//name", "a//", "a/"},
+        {"a/b/", "a/b/", "a/b"},
+#ifdef _WIN32
+        {"C:\\dir\\out.enc", "C:\\dir\\", "C:\\dir"},
+        {"C:\\out.enc", "C:\\", "C:\\"},
+        {"C:out.enc", "C:", "C:"},
+        {"dir\\sub/name", "dir\\sub/", "dir\\sub"},
+        {"\\name", "\\", "\\"},
+        {"\\\\server\\share\\name", "\\\\server\\share\\", "\\\\server\\share"},
+#else
+        // Elsewhere a backslash is part of a name.
+        {"a\\b", "", "."},
+        {"d/a\\b", "d/", "d"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -116,5 +228,45 @@ TEST(PosixFiles, FolderPartOfAPath) {
         EXPECT_EQ(FolderOf(c.path), c.folder);
         const std::u16string wide(c.path.begin(), c.path.end());
         EXPECT_EQ(FolderOf(wide), std::u16string(c.folder.begin(), c.folder.end()));
+    }
+}
+
+// What Windows cannot hold as typed: names ending in a dot or blank (Windows
+// would drop them and use another file) and device names, in any folder and
+// with any extension.
+TEST(PosixFiles, NamesWindowsCannotHold) {
+    using enum TNameProblem;
+    struct Case {
+        std::string path;
+        TNameProblem problem;
+    };
+    const Case cases[] = {
+        {"out.enc", npNone},
+        {"C:\\dir\\out.enc", npNone},
+        {"out.enc.", npTrailingDotOrBlank},
+        {"dir/out.enc ", npTrailingDotOrBlank},
+        {"C:\\dir\\out...", npTrailingDotOrBlank},
+        {".", npNone},
+        {"..", npNone},
+        {"dir/", npNone},
+        {"NUL", npDeviceName},
+        {"nul.txt", npDeviceName},
+        {"C:\\dir\\Con", npDeviceName},
+        {"dir/aux.tar.gz", npDeviceName},
+        {"COM1", npDeviceName},
+        {"lpt9.enc", npDeviceName},
+        {"COM10", npNone},
+        {"CONSOLE", npNone},
+        {"LPT", npNone},
+        {"Nullen.txt", npNone},
+        {"C:NUL", npDeviceName},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowsNameProblem(c.path), c.problem) << c.path;
+#ifdef _WIN32
+        EXPECT_EQ(NameProblem(c.path), c.problem) << c.path;
+#else
+        EXPECT_EQ(NameProblem(c.path), npNone) << c.path;
+#endif
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/PosixFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,54 @@ bool WriteFully(int descriptor, const void* data, std::size_t count) noexcept {
 
 namespace {
 
+int OpenFlags(TOpenAccess access) {
+    switch (access) {
+    case TOpenAccess::oaRead:
+        return O_RDONLY;
+    case TOpenAccess::oaReadNonBlocking:
+        return O_RDONLY | O_NONBLOCK;
+    case TOpenAccess::oaWrite:
+        return O_WRONLY;
+    case TOpenAccess::oaReadWrite:
+        return O_RDWR;
+    case TOpenAccess::oaCreate:
+        return O_RDWR | O_CREAT | O_TRUNC;
+    }
+    return O_RDONLY;
+}
+
+} // namespace
+
+int OpenDescriptor(const std::string& utf8Path, TOpenAccess access) noexcept {
+    return ::open(utf8Path.c_str(), OpenFlags(access) | O_CLOEXEC, 0666);
+}
+
+void CloseDescriptor(int descriptor) noexcept {
+    ::close(descriptor);
+}
+
+bool SeekDescriptor(int descriptor, std::int64_t offset) noexcept {
+    return ::lseek(descriptor, offset, SEEK_SET) >= 0;
+}
+
+std::int64_t DescriptorPosition(int descriptor) noexcept {
+    return ::lseek(descriptor, 0, SEEK_CUR);
+}
+
+bool ResizeDescriptor(int descriptor, std::int64_t size) noexcept {
+    return ::ftruncate(descriptor, size) == 0;
+}
+
+bool SyncDescriptor(int descriptor) noexcept {
+    return ::fsync(descriptor) == 0;
+}
+
+void StartWriteBack(int descriptor, std::int64_t offset, std::int64_t length) noexcept {
+    ::sync_file_range(descriptor, offset, length, SYNC_FILE_RANGE_WRITE);
+}
+
+namespace {
+
 TFileStatus StatusOf(int result, const struct stat& info) {
     TFileStatus status;
     if (result != 0) {
@@ -52,6 +101,7 @@ TFileStatus StatusOf(int result, const struct stat& info) {
     status.IsDirectory = S_ISDIR(info.st_mode);
     status.IsRegular = S_ISREG(info.st_mode);
     status.Size = info.st_size;
+    status.HasIdentity = true;
     status.Device = info.st_dev;
     status.Inode = info.st_ino;
     return status;

@@ -1,0 +1,260 @@
+#include "platform/PrivateFile.h"
+
+#include "platform/PosixFiles.h"
+#include "platform/SystemError.h"
+#include "platform/Win32Files.h"
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <vector>
+
+namespace {
+
+// A scanner or indexer may hold a fresh file for a moment: publishing tries
+// again after 50, 100, 200 and 400 ms.
+constexpr int PublishAttempts = 5;
+constexpr DWORD FirstRetryDelayMs = 50;
+
+std::atomic<bool> gUnnamedAllowed{true};
+
+// The named file still being written when it could not be marked for
+// deletion on close, kept in plain memory for the console handler.
+std::array<wchar_t, 32768> gPendingPath{};
+volatile std::sig_atomic_t gHasPendingPath = 0;
+
+void RememberPending(const std::wstring& path) {
+    gHasPendingPath = 0;
+    if (path.size() < gPendingPath.size()) {
+        std::memcpy(gPendingPath.data(), path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+        gHasPendingPath = 1;
+    }
+}
+
+void ForgetPending() {
+    gHasPendingPath = 0;
+}
+
+std::string RandomLeafName() {
+    static const char digits[] = "0123456789abcdef";
+    std::random_device device;
+    std::string name = ".zweifisch-";
+    for (int i = 0; i < 3; ++i) {
+        auto value = device();
+        for (int nibble = 0; nibble < 8; ++nibble) {
+            name += digits[value & 0xF];
+            value >>= 4;
+        }
+    }
+    return name + ".tmp";
+}
+
+bool SetDeleteOnClose(HANDLE handle, bool on) {
+    FILE_DISPOSITION_INFO info{};
+    info.DeleteFile = on ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(handle, FileDispositionInfo, &info, sizeof info) != 0;
+}
+
+// Renames the open file through its handle to Leaf in its own folder.
+bool RenameByHandle(HANDLE handle, const std::wstring& leaf, bool replace) {
+    std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + leaf.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = replace ? TRUE : FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(leaf.size() * sizeof(wchar_t));
+    std::memcpy(info->FileName, leaf.data(), leaf.size() * sizeof(wchar_t));
+    return ::SetFileInformationByHandle(handle, FileRenameInfo, info,
+                                        static_cast<DWORD>(buffer.size())) != 0;
+}
+
+bool MeansNotSupported(DWORD error) {
+    return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+           error == ERROR_CALL_NOT_IMPLEMENTED || error == ERROR_INVALID_FUNCTION;
+}
+
+bool MayPassSoon(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_ACCESS_DENIED;
+}
+
+TEntryInfo EntryOfPath(const std::string& path) {
+    TEntryInfo entry;
+    const HANDLE handle = OpenForQuery(path);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return entry;
+    }
+    const TWin32Identity identity = IdentityOf(handle);
+    ::CloseHandle(handle);
+    if (!identity.Ok) {
+        return entry;
+    }
+    entry.Kind = identity.IsRegular     ? TEntryKind::ekRegular
+                 : identity.IsDirectory ? TEntryKind::ekDirectory
+                                        : TEntryKind::ekOther;
+    entry.Mode = (identity.Attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+    return entry;
+}
+
+} // namespace
+
+TEntryInfo QueryEntry(const std::string& path) {
+    return EntryOfPath(path);
+}
+
+TEntryInfo QueryDescriptor(int descriptor) {
+    TEntryInfo entry;
+    const HANDLE handle = HandleOf(descriptor);
+    const TWin32Identity identity =
+        handle == INVALID_HANDLE_VALUE ? TWin32Identity{} : IdentityOf(handle);
+    if (!identity.Ok) {
+        return entry;
+    }
+    entry.Kind = identity.IsRegular     ? TEntryKind::ekRegular
+                 : identity.IsDirectory ? TEntryKind::ekDirectory
+                                        : TEntryKind::ekOther;
+    entry.Mode = (identity.Attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+    return entry;
+}
+
+// Windows follows links and junctions when a file is opened; the program
+// handles them as the files they lead to.
+bool IsSymbolicLink(const std::string& /*path*/) {
+    return false;
+}
+
+std::string FinalLinkTarget(const std::string& path) {
+    return path;
+}
+
+// Windows has no creation mask: new files get the folder's permissions.
+unsigned CurrentUmask() {
+    return 0;
+}
+
+TPrivateFile::TPrivateFile(std::string finalPath) : FFinalPath(std::move(finalPath)) {
+    const std::string folder = FolderOf(FFinalPath);
+    const std::string prefix = FolderPrefix(FFinalPath);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::string name;
+    for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        name = prefix + RandomLeafName();
+        // Nobody else may read or write it; deleting and renaming stay open
+        // for the rename that publishes it.
+        handle =
+            ::CreateFileW(WidePath(name).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                          FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) {
+            break;
+        }
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+        throw TSystemError(TFileAction::faCreate, folder, LastSystemReason());
+    }
+    FDeletesItself = gUnnamedAllowed && SetDeleteOnClose(handle, true);
+    FTemporaryPath = name;
+    if (!FDeletesItself) {
+        RememberPending(WidePath(name));
+    }
+    FDescriptor = DescriptorFor(handle, _O_RDWR);
+    if (FDescriptor < 0) {
+        const TSystemReason reason = LastSystemReason();
+        Discard();
+        throw TSystemError(TFileAction::faCreate, folder, reason);
+    }
+}
+
+TPrivateFile::~TPrivateFile() {
+    Discard();
+}
+
+void TPrivateFile::Sync() {
+    if (!SyncDescriptor(FDescriptor)) {
+        throw TSystemError(TFileAction::faSync, FFinalPath, LastSystemReason());
+    }
+}
+
+void TPrivateFile::Publish(bool mayReplace) {
+    const HANDLE handle = HandleOf(FDescriptor);
+    if (FDeletesItself) {
+        if (!SetDeleteOnClose(handle, false)) {
+            throw TSystemError(TFileAction::faPublish, FFinalPath, LastSystemReason());
+        }
+        FDeletesItself = false;
+        RememberPending(WidePath(FTemporaryPath));
+    }
+    const std::wstring leaf = WidePath(LeafName(FFinalPath));
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < PublishAttempts; ++attempt) {
+        if (attempt > 0) {
+            ::Sleep(FirstRetryDelayMs << (attempt - 1));
+        }
+        if (RenameByHandle(handle, leaf, mayReplace)) {
+            error = ERROR_SUCCESS;
+            break;
+        }
+        error = ::GetLastError();
+        if (MeansNotSupported(error)) {
+            // Without renaming by handle, by name: MoveFileExW replaces only
+            // when asked to, like the rename above.
+            const DWORD flags =
+                MOVEFILE_WRITE_THROUGH | (mayReplace ? MOVEFILE_REPLACE_EXISTING : 0U);
+            if (::MoveFileExW(WidePath(FTemporaryPath).c_str(), WidePath(FFinalPath).c_str(),
+                              flags) != 0) {
+                error = ERROR_SUCCESS;
+                break;
+            }
+            error = ::GetLastError();
+        }
+        if (!MayPassSoon(error)) {
+            break;
+        }
+    }
+    if (error != ERROR_SUCCESS) {
+        // Back to being removed on close, so that a run that dies now still
+        // leaves nothing.
+        FDeletesItself = gUnnamedAllowed && SetDeleteOnClose(handle, true);
+        if (FDeletesItself) {
+            ForgetPending();
+        }
+        throw TSystemError(TFileAction::faPublish, FFinalPath, WindowsReason(error));
+    }
+    FPublished = true;
+    FTemporaryPath.clear();
+    ForgetPending();
+}
+
+void TPrivateFile::SetOwnership(unsigned /*owner*/, unsigned /*group*/) noexcept {
+    // Windows gives a new file the folder's permissions; there is no owner to copy.
+}
+
+void TPrivateFile::SetMode(unsigned /*mode*/) noexcept {
+    // No permission bits on Windows.
+}
+
+void TPrivateFile::Discard() noexcept {
+    if (FDescriptor >= 0) {
+        CloseDescriptor(FDescriptor); // a file marked for deletion goes now
+        FDescriptor = -1;
+    }
+    if (!FPublished && !FTemporaryPath.empty()) {
+        if (!FDeletesItself) {
+            ForgetPending();
+            ::DeleteFileW(WidePath(FTemporaryPath).c_str());
+        }
+        FTemporaryPath.clear();
+    }
+}
+
+void TPrivateFile::RemovePendingForSignal() noexcept {
+    if (gHasPendingPath != 0) {
+        ::DeleteFileW(gPendingPath.data());
+        gHasPendingPath = 0;
+    }
+}
+
+void TPrivateFile::SetUnnamedAllowed(bool allowed) noexcept {
+    gUnnamedAllowed = allowed;
+}

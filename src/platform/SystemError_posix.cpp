@@ -1,0 +1,12 @@
+#include "platform/SystemError.h"
+
+#include <cerrno>
+#include <cstring>
+
+TSystemReason LastSystemReason() noexcept {
+    return {errno};
+}
+
+std::string NativeErrorText(const TSystemReason& reason) {
+    return std::strerror(reason.Native);
+}
