@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
+# Installs the Debian 12 packages that building, running and testing need;
+# with --windows those of the Windows cross-build (scripts/test-windows.sh).
 # Runs apt-get as root, or through sudo when started as another user.
 set -euo pipefail
 
@@ -12,6 +13,17 @@ PACKAGES=(
     xvfb xdotool x11-apps x11-utils netpbm
     qt6-svg-dev scdoc man-db desktop-file-utils appstream dpkg-dev lintian
 )
+# mingw-w64 with the posix thread model (std::thread), 64-bit wine to run the
+# programs, and GoogleTest's sources to build it for Windows.
+WINDOWS_PACKAGES=(
+    cmake ninja-build
+    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
+    wine wine64
+    googletest
+)
+if [ "${1:-}" = "--windows" ]; then
+    PACKAGES=("${WINDOWS_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -24,7 +24,8 @@ TStreamPipeline::TStreamPipeline(TStream& source, TStream& output, const TPipeli
         const std::int64_t start = DescriptorPosition(FDescriptor);
         FOutputStart = start < 0 ? 0 : start;
     }
-    FThread = std::thread([this] { Run(); });
+    FReader = std::thread([this] { ReadAhead(); });
+    FWriter = std::thread([this] { WriteBehind(); });
 }
 
 TStreamPipeline::~TStreamPipeline() {
@@ -39,48 +40,71 @@ void TStreamPipeline::Stop() noexcept {
         std::lock_guard lock(FMutex);
         FStopping = true;
     }
-    FWake.notify_all();
-    if (FThread.joinable()) {
-        FThread.join();
+    FReadWake.notify_all();
+    FWriteWake.notify_all();
+    for (std::thread* thread : {&FReader, &FWriter}) {
+        if (thread->joinable()) {
+            thread->join();
+        }
     }
 }
 
-// The I/O thread: writing comes first, as it frees buffers for reading.
-void TStreamPipeline::Run() {
+// The reading thread fills free buffers in the order of the source.
+void TStreamPipeline::ReadAhead() {
     std::unique_lock lock(FMutex);
     for (;;) {
-        FWake.wait(lock, [this] {
-            return FStopping || !FEmitted.empty() || (!FFree.empty() && !FSourceEnded);
-        });
+        FReadWake.wait(
+            lock, [this] { return FStopping || FFailure || (!FFree.empty() && !FSourceEnded); });
         if (FStopping || FFailure) {
             return;
         }
-        const bool writing = !FEmitted.empty();
-        TPipelineBuffer* buffer = writing ? FEmitted.front() : FFree.front();
-        (writing ? FEmitted : FFree).pop_front();
-        FWriting += writing ? 1 : 0;
+        TPipelineBuffer* buffer = FFree.front();
+        FFree.pop_front();
         lock.unlock();
         std::exception_ptr failure;
         try {
-            writing ? WriteOut(*buffer) : ReadInto(*buffer);
+            ReadInto(*buffer);
         } catch (...) {
             failure = std::current_exception();
         }
         lock.lock();
-        if (writing) {
-            --FWriting;
-            FFree.push_back(buffer);
-        } else {
-            FSourceEnded = buffer->Last;
-            FFilled.push_back(buffer);
+        FSourceEnded = buffer->Last;
+        FFilled.push_back(buffer);
+        if (failure) {
+            FFailure = failure;
+            FWriteWake.notify_all();
         }
+        FDone.notify_all();
+    }
+}
+
+// The writing thread writes emitted buffers in the order they came and
+// frees them for reading.
+void TStreamPipeline::WriteBehind() {
+    std::unique_lock lock(FMutex);
+    for (;;) {
+        FWriteWake.wait(lock, [this] { return FStopping || FFailure || !FEmitted.empty(); });
+        if (FStopping || FFailure) {
+            return;
+        }
+        TPipelineBuffer* buffer = FEmitted.front();
+        FEmitted.pop_front();
+        ++FWriting;
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            WriteOut(*buffer);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        --FWriting;
+        FFree.push_back(buffer);
         if (failure) {
             FFailure = failure;
         }
+        FReadWake.notify_one();
         FDone.notify_all();
-        if (failure) {
-            return;
-        }
     }
 }
 
@@ -142,7 +166,7 @@ void TStreamPipeline::Emit(TPipelineBuffer& buffer) {
         std::lock_guard lock(FMutex);
         FEmitted.push_back(&buffer);
     }
-    FWake.notify_one();
+    FWriteWake.notify_one();
 }
 
 void TStreamPipeline::Finish(const TIdle& idle) {

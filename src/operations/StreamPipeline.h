@@ -40,14 +40,13 @@ struct TPipelineBuffer {
     std::size_t OutLength = 0;
 };
 
-// Moves a stream through a transform buffer by buffer while a second thread
-// reads ahead and writes behind: the transform's thread does nothing but the
-// transform. Every buffer is filled completely unless the source ends in it.
-// Buffers come back in the order of the source, and their outputs are
-// written in the order they are handed back. Written data is pushed towards
-// the disk during the run (where the output has a descriptor), so that a
-// final flush to disk has little left to do. Buffers are zeroed before they
-// are freed.
+// Moves a stream through a transform buffer by buffer while one thread
+// reads ahead and another writes behind: the transform's thread does nothing
+// but the transform, and reading and writing do not wait for each other. Every buffer is filled
+// completely unless the source ends in it. Buffers come back in the order of the source, and their
+// outputs are written in the order they are handed back. Written data is pushed towards the disk
+// during the run (where the output has a descriptor), so that a final flush to disk has little left
+// to do. Buffers are zeroed before they are freed.
 class TStreamPipeline {
 public:
     // Called about every IdleInterval while the transform's thread waits;
@@ -71,7 +70,8 @@ public:
     void Finish(const TIdle& idle);
 
 private:
-    void Run();
+    void ReadAhead();
+    void WriteBehind();
     void ReadInto(TPipelineBuffer& buffer);
     void WriteOut(const TPipelineBuffer& buffer);
     void WaitFor(std::unique_lock<std::mutex>& lock, const TIdle& idle,
@@ -84,8 +84,9 @@ private:
     std::vector<TPipelineBuffer> FBuffers;
 
     std::mutex FMutex;
-    std::condition_variable FWake; // for the I/O thread
-    std::condition_variable FDone; // for the transform's thread
+    std::condition_variable FReadWake;  // for the reading thread
+    std::condition_variable FWriteWake; // for the writing thread
+    std::condition_variable FDone;      // for the transform's thread
     std::deque<TPipelineBuffer*> FFree;
     std::deque<TPipelineBuffer*> FFilled;
     std::deque<TPipelineBuffer*> FEmitted;
@@ -101,5 +102,6 @@ private:
     std::int64_t FWritten = 0;
     std::int64_t FWriteBackStarted = 0;
 
-    std::thread FThread;
+    std::thread FReader;
+    std::thread FWriter;
 };

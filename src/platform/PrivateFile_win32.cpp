@@ -58,14 +58,42 @@ bool SetDeleteOnClose(HANDLE handle, bool on) {
     return ::SetFileInformationByHandle(handle, FileDispositionInfo, &info, sizeof info) != 0;
 }
 
-// Renames the open file through its handle to Leaf in its own folder.
-bool RenameByHandle(HANDLE handle, const std::wstring& leaf, bool replace) {
-    std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + leaf.size() * sizeof(wchar_t));
+// The system's own spelling of a path: absolute, under \??\. Renaming by
+// handle takes it on every Windows version and in wine alike (a bare name
+// would be taken relative to the file's folder by Windows, but relative to
+// the current folder by wine).
+std::wstring NtPath(const std::wstring& path) {
+    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) {
+        return {};
+    }
+    std::wstring full(needed, L'\0');
+    const DWORD length = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) {
+        return {};
+    }
+    full.resize(length);
+    if (full.rfind(L"\\\\?\\", 0) == 0) {
+        return L"\\??\\" + full.substr(4);
+    }
+    if (full.rfind(L"\\\\", 0) == 0) {
+        return L"\\??\\UNC\\" + full.substr(2);
+    }
+    return L"\\??\\" + full;
+}
+
+// Renames the open file through its handle to Path.
+bool RenameByHandle(HANDLE handle, const std::wstring& path, bool replace) {
+    const std::wstring target = NtPath(path);
+    if (target.empty()) {
+        return false;
+    }
+    std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
     auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
     info->ReplaceIfExists = replace ? TRUE : FALSE;
     info->RootDirectory = nullptr;
-    info->FileNameLength = static_cast<DWORD>(leaf.size() * sizeof(wchar_t));
-    std::memcpy(info->FileName, leaf.data(), leaf.size() * sizeof(wchar_t));
+    info->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::memcpy(info->FileName, target.data(), target.size() * sizeof(wchar_t));
     return ::SetFileInformationByHandle(handle, FileRenameInfo, info,
                                         static_cast<DWORD>(buffer.size())) != 0;
 }
@@ -185,13 +213,13 @@ void TPrivateFile::Publish(bool mayReplace) {
         FDeletesItself = false;
         RememberPending(WidePath(FTemporaryPath));
     }
-    const std::wstring leaf = WidePath(LeafName(FFinalPath));
+    const std::wstring finalPath = WidePath(FFinalPath);
     DWORD error = ERROR_SUCCESS;
     for (int attempt = 0; attempt < PublishAttempts; ++attempt) {
         if (attempt > 0) {
             ::Sleep(FirstRetryDelayMs << (attempt - 1));
         }
-        if (RenameByHandle(handle, leaf, mayReplace)) {
+        if (RenameByHandle(handle, finalPath, mayReplace)) {
             error = ERROR_SUCCESS;
             break;
         }
@@ -201,8 +229,7 @@ void TPrivateFile::Publish(bool mayReplace) {
             // when asked to, like the rename above.
             const DWORD flags =
                 MOVEFILE_WRITE_THROUGH | (mayReplace ? MOVEFILE_REPLACE_EXISTING : 0U);
-            if (::MoveFileExW(WidePath(FTemporaryPath).c_str(), WidePath(FFinalPath).c_str(),
-                              flags) != 0) {
+            if (::MoveFileExW(WidePath(FTemporaryPath).c_str(), finalPath.c_str(), flags) != 0) {
                 error = ERROR_SUCCESS;
                 break;
             }

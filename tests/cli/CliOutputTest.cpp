@@ -53,6 +53,11 @@ TEST_F(CliOutputTest, TargetKindsWithAndWithoutForce) {
     };
     for (const Case& c : cases) {
         for (bool force : {false, true}) {
+            const bool posixKind =
+                c.What != Kind::Regular && c.What != Kind::Missing && c.What != Kind::Folder;
+            if (posixKind && CliIsWindowsProgram()) {
+                continue; // symbolic links, FIFOs and device nodes are POSIX premises
+            }
             ScratchFolder folder;
             WriteFile(folder / "pw", "Geheim-42\n");
             WriteFile(folder / "in", "some data");
@@ -127,6 +132,7 @@ TEST_F(CliOutputTest, TargetKindsWithAndWithoutForce) {
 // A new file gets the input's bits less the umask (standard input counts as
 // 0666), as cp gives them; a replaced file keeps its own.
 TEST_F(CliOutputTest, PermissionBits) {
+    SKIP_FOR_WINDOWS_PROGRAM("mode bits and the umask");
     struct Case {
         std::string Umask;
         std::optional<mode_t> Input; // bits of the input file; none: standard input
@@ -161,6 +167,7 @@ TEST_F(CliOutputTest, PermissionBits) {
 // --force: exactly one succeeds, the other says the name is taken, and the
 // file is the winner's whole output.
 TEST_F(CliOutputTest, TwoRunsForOneNewNameOneWins) {
+    SKIP_FOR_WINDOWS_PROGRAM("FIFOs as inputs");
     WriteFile(Folder / "a", std::string(100000, 'a'));
     WriteFile(Folder / "b", std::string(100000, 'b'));
     CliResult result = RunShell(Folder, R"(
@@ -209,6 +216,7 @@ TEST_F(CliOutputTest, StandardOutputThatIsTheInputIsRefused) {
 
 // A failed write of standard output is a failure, with one line saying why.
 TEST_F(CliOutputTest, FailedWriteOfStandardOutputFails) {
+    SKIP_FOR_WINDOWS_PROGRAM("a device node as standard output");
     if (!MakeFullDevice(Folder / "full")) {
         GTEST_SKIP() << "device nodes need privileges";
     }
@@ -283,6 +291,10 @@ TEST_F(CliOutputTest, FileErrorsNameTheUsersFiles) {
     ::chmod((Folder / "closed").c_str(), 0555);
     for (const Case& c : cases) {
         if (c.NeedsUser && ::geteuid() != 0) {
+            continue;
+        }
+        // RLIMIT_FSIZE (ulimit -f) and other users' rights are POSIX premises.
+        if ((c.NeedsUser || c.Line.rfind("ulimit", 0) == 0) && CliIsWindowsProgram()) {
             continue;
         }
         CliResult result = RunShell(Folder, c.Line);

@@ -24,9 +24,28 @@ inline std::string ShellQuote(const std::string& text) {
     return quoted + "'";
 }
 
+// The tool under test: the one built here, or the program that
+// ZWEIFISCH_CLI names (the Windows build's zweifisch-cli.exe behind a wine
+// wrapper, see scripts/test-windows.sh).
 inline std::string CliPath() {
-    return std::string(ZWEIFISCH_BINARY_DIR) + "/src/zweifisch-cli";
+    const char* other = std::getenv("ZWEIFISCH_CLI");
+    return other != nullptr && *other != '\0'
+               ? std::string(other)
+               : std::string(ZWEIFISCH_BINARY_DIR) + "/src/zweifisch-cli";
 }
+
+// True when the tool under test is a Windows program run through wine.
+inline bool CliIsWindowsProgram() {
+    const char* system = std::getenv("ZWEIFISCH_CLI_SYSTEM");
+    return system != nullptr && std::string(system) == "windows";
+}
+
+// Skips a test whose premise only a POSIX system has (mode bits, umask,
+// symbolic links, FIFOs, signals, RLIMIT_FSIZE, other users, pseudo-terminals,
+// the code page following LC_ALL) when the tool under test is the Windows one.
+#define SKIP_FOR_WINDOWS_PROGRAM(reason)                                                           \
+    if (CliIsWindowsProgram())                                                                     \
+    GTEST_SKIP() << "POSIX only: " << (reason)
 
 // Runs a shell line (pipes allowed) in the folder; "$CLI" names the tool.
 // Standard output and error of the whole line are collected.

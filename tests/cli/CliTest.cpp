@@ -343,6 +343,7 @@ namespace {
 // output's folder and the old output as it was; while it runs, nothing of
 // its output can be seen there.
 TEST(CliSignalTest, KilledRunLeavesNothingBehind) {
+    SKIP_FOR_WINDOWS_PROGRAM("signals, their exit statuses and FIFOs");
     struct Case {
         std::string Signal;
         int Status;

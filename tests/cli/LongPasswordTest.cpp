@@ -98,6 +98,7 @@ std::string InLocale(const std::string& locale, const std::string& arguments) {
 }
 
 TEST(LongPassword, KeyIsTheHashOfTheBytesWindowsGives) {
+    SKIP_FOR_WINDOWS_PROGRAM("the code page follows LC_ALL");
     struct Case {
         const char* locale;
         int codePage;
@@ -144,6 +145,7 @@ TEST(LongPassword, KeyIsTheHashOfTheBytesWindowsGives) {
 }
 
 TEST(LongPassword, EncryptionRefusesToLoseCharactersUnlessAllowed) {
+    SKIP_FOR_WINDOWS_PROGRAM("the code page follows LC_ALL");
     ScratchFolder folder;
     // Two ideographs that Windows-1252 lacks, even by best fit.
     const std::u16string password = u"Kennwort mit \u65e5\u672c darin";
@@ -186,6 +188,7 @@ TEST(LongPassword, EncryptionRefusesToLoseCharactersUnlessAllowed) {
 }
 
 TEST(LongPassword, HelpNamesTheCodePageOfTheLocale) {
+    SKIP_FOR_WINDOWS_PROGRAM("the code page follows LC_ALL");
     ScratchFolder folder;
     const std::pair<const char*, const char*> cases[] = {
         {"de_DE.UTF-8", "Codepage hier: Windows-1252 (Locale de_DE.UTF-8)"},

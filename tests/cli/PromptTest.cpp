@@ -77,6 +77,7 @@ TerminalRun RunOnTerminal(const ScratchFolder& folder, std::vector<std::string> 
 }
 
 TEST(PromptTest, AsksTwiceWithoutEchoAndDecryptsWithOnePrompt) {
+    SKIP_FOR_WINDOWS_PROGRAM("pseudo-terminals");
     if (!PseudoTerminalsAvailable()) {
         GTEST_SKIP() << "no pseudo-terminal on this machine";
     }
@@ -96,6 +97,7 @@ TEST(PromptTest, AsksTwiceWithoutEchoAndDecryptsWithOnePrompt) {
 }
 
 TEST(PromptTest, MismatchedRepetitionIsRefused) {
+    SKIP_FOR_WINDOWS_PROGRAM("pseudo-terminals");
     if (!PseudoTerminalsAvailable()) {
         GTEST_SKIP() << "no pseudo-terminal on this machine";
     }

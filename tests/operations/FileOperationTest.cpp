@@ -15,7 +15,13 @@
 #include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
-#ifndef _WIN32
+#include <thread>
+#ifdef _WIN32
+#include <windows.h>
+// windows.h names its own file encryption so; here they are the program's.
+#undef EncryptFile
+#undef DecryptFile
+#else
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
@@ -568,6 +574,55 @@ TEST_P(FileOperationTest, OutputIsClosedToOthersWhileWritten) {
     EXPECT_TRUE(Run(Folder / "source", Folder / "target", dialogs, look));
     EXPECT_LE(temporary.size(), 1U);
     EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "target"}));
+}
+
+// A program that holds the target open for a moment (a virus scanner looking
+// at a fresh file) delays the replacement; one that keeps holding it makes it
+// fail in German, keeping the old target and leaving nothing behind.
+TEST_P(FileOperationTest, ReplacementWaitsForABriefHolderOfTheTarget) {
+    struct Case {
+        DWORD HoldMs;
+        bool Replaced;
+    };
+    for (const Case& c : {Case{150, true}, Case{1500, false}}) {
+        ScratchFolder folder;
+        WriteFile(folder / "source", "data");
+        WriteFile(folder / "target", "old");
+        HANDLE holder = INVALID_HANDLE_VALUE;
+        auto holding = [&](TStream& source, TStream& output) {
+            WriteAll(output, "out:" + ReadAll(source));
+            holder = ::CreateFileW(PathOf(folder / "target").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+        };
+        std::thread release([&] {
+            ::Sleep(c.HoldMs);
+            ::CloseHandle(holder);
+        });
+        RecordingDialogs dialogs(true);
+        bool result = false;
+        std::u16string error;
+        try {
+            result = Run(folder / "source", folder / "target", dialogs, holding);
+        } catch (const UserFacingError& failure) {
+            error = FromUtf8(failure.what());
+        }
+        if (!c.Replaced) {
+            // Before the holder lets go.
+            EXPECT_EQ(ReadFile(folder / "target"), "old");
+            EXPECT_EQ(folder.Names(), (std::set<std::string>{"source", "target"}));
+        }
+        release.join();
+        EXPECT_EQ(result, c.Replaced);
+        if (c.Replaced) {
+            EXPECT_EQ(ReadFile(folder / "target"), "out:data");
+        } else {
+            EXPECT_EQ(error.rfind(
+                          u"Datei " + Text(folder / "target") + u" kann nicht ersetzt werden: ", 0),
+                      0U)
+                << ToUtf8(error);
+        }
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"source", "target"}));
+    }
 }
 
 // Names Windows cannot hold as typed are refused before any work: device

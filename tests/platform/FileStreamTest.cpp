@@ -101,8 +101,11 @@ TEST_F(FileStreamTest, OpeningFailuresNameTheFileAndCreateTruncates) {
         TFileStream out(Name("t.bin"), TFileMode::fmCreate);
         out.WriteBuffer("long content", 12);
     }
-    TFileStream again(Name("t.bin"), TFileMode::fmCreate);
-    EXPECT_EQ(again.Size(), 0);
+    {
+        TFileStream again(Name("t.bin"), TFileMode::fmCreate);
+        EXPECT_EQ(again.Size(), 0);
+    }
+    // Closed first: Windows keeps the name of an open file until it is closed.
     EXPECT_TRUE(RemoveFile(Name("t.bin")));
     EXPECT_FALSE(FileExists(Name("t.bin")));
     EXPECT_TRUE(DirectoryExists(Name("")));

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The Windows cross job: builds the core, the operations, the command-line
+# tool and their tests for 64-bit Windows with mingw-w64 into build-win/, runs
+# the tests under wine (ctest through the emulator), then runs the
+# command-line tests against zweifisch-cli.exe: the Linux build's test_cli
+# through a wine wrapper, and tests/windows/cli_under_wine.sh (Windows-only
+# checks and files exchanged with the Linux build). Prints the figures.
+#
+# Needs the Linux build in build/ for test_cli and the Linux zweifisch-cli;
+# scripts/test.sh has made it, otherwise the two targets are built here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+started=$(date +%s)
+
+scripts/deps.sh
+scripts/deps.sh --windows
+
+win=$root/build-win
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+
+# wine: a private prefix inside the build tree, no debug chatter, no offer to
+# install Mono or Gecko, no windows; UTF-8 so that arguments and names reach
+# the programs as typed.
+export WINEPREFIX=$win/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=C.UTF-8
+unset LC_ALL LANGUAGE DISPLAY WAYLAND_DISPLAY
+stop_wine() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+}
+trap stop_wine EXIT
+
+minutes_since() {
+    awk -v s="$(($(date +%s) - $1))" 'BEGIN { printf "%.1f", s / 60 }'
+}
+
+# GoogleTest for Windows, from Debian's sources, once per build tree.
+gtest=$win/googletest
+if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    echo "== GoogleTest for Windows"
+    cmake -S /usr/src/googletest -B "$gtest/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest/install" >/dev/null
+    cmake --build "$gtest/build" -j"$(nproc)" >/dev/null
+    cmake --install "$gtest/build" >/dev/null
+fi
+
+# wine's first start in a new prefix takes a while; measured on its own.
+wine_started=$(date +%s)
+mkdir -p "$WINEPREFIX"
+wineserver -p # stays up between the many short runs; stop_wine ends it
+wine wineboot --init >/dev/null 2>&1
+echo "== wine ready after $(($(date +%s) - wine_started)) s"
+
+echo "== Windows build (core, operations, command-line tool, tests)"
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZWEIFISCH_GUI=OFF -DZWEIFISCH_WERROR=ON \
+    -DGTest_DIR="$gtest/install/lib/cmake/GTest" "${launcher[@]}" >/dev/null
+build_failed=0
+cmake --build "$win" -j"$(nproc)" -- -k 0 || build_failed=1
+
+echo "== Tests under wine"
+# A test executable that did not build is listed as *_NOT_BUILT; the rest runs.
+ctest_failed=0
+(cd "$win" && ctest -j"$(nproc)" --output-on-failure -E '_NOT_BUILT$' \
+    --output-junit "$win/ctest-junit.xml") || ctest_failed=1
+not_built=$(cd "$win" && ctest -N -R '_NOT_BUILT$' | sed -n 's/^ *Test *#[0-9]*: //p')
+
+# The command-line tests against the Windows program.
+echo "== Command-line tests against zweifisch-cli.exe"
+linux=$root/build
+if [ ! -f "$linux/CMakeCache.txt" ]; then
+    cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZWEIFISCH_WERROR=ON \
+        "${launcher[@]}" >/dev/null
+fi
+cmake --build "$linux" -j"$(nproc)" --target zweifisch-cli test_cli
+exe=$win/src/zweifisch-cli.exe
+cli_failed=0
+cli_summary="not run: zweifisch-cli.exe did not build"
+e2e_summary=$cli_summary
+if [ -f "$exe" ]; then
+    export ZWEIFISCH_WINDOWS_EXE=$exe
+    ZWEIFISCH_CLI=$root/tests/windows/wine-cli.sh ZWEIFISCH_CLI_SYSTEM=windows \
+        "$linux/tests/test_cli" --gtest_output="xml:$win/test_cli-under-wine.xml" || cli_failed=1
+    cli_summary=$(sed -n 's/^<testsuites tests="\([0-9]*\)" failures="\([0-9]*\)" disabled="[0-9]*" errors="\([0-9]*\)".*/\1 run, \2 failed, \3 errors/p' \
+        "$win/test_cli-under-wine.xml" | head -1)
+    skipped=$(grep -c '<skipped' "$win/test_cli-under-wine.xml" || true)
+    cli_summary="$cli_summary, $skipped skipped"
+    e2e_out=$(mktemp)
+    tests/windows/cli_under_wine.sh "$linux" "$win" | tee "$e2e_out" || cli_failed=1
+    e2e_summary=$(tail -1 "$e2e_out")
+    rm -f "$e2e_out"
+else
+    cli_failed=1
+fi
+
+# The figures.
+junit=$win/ctest-junit.xml
+count() { sed -n "s/.*<testsuite [^>]*$1=\"\([0-9]*\)\".*/\1/p" "$junit" | head -1; }
+echo
+echo "== Windows cross job"
+echo "tests under wine (ctest): $(count tests) run, $(count failures) failed, $(count skipped) skipped"
+echo "test_cli against zweifisch-cli.exe: $cli_summary"
+echo "cli_under_wine.sh: $e2e_summary"
+if [ -n "$not_built" ]; then
+    echo "not built:" $not_built
+fi
+echo "minutes: $(minutes_since "$started")"
+
+[ $build_failed -eq 0 ] && [ $ctest_failed -eq 0 ] && [ $cli_failed -eq 0 ]
