@@ -17,8 +17,26 @@ constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 } // namespace
 
 std::wstring WidePath(const std::string& utf8Path) {
-    const std::u16string wide = FromUtf8(utf8Path);
-    return {wide.begin(), wide.end()};
+    const std::u16string text = FromUtf8(utf8Path);
+    std::wstring wide(text.begin(), text.end());
+    // Longer paths reach the W functions only in the \\?\ form, which the
+    // system takes literally: absolute, with backslashes and without . and ..
+    // (a folder's own limit is 12 less than MAX_PATH).
+    if (wide.size() < MAX_PATH - 12 || wide.rfind(LR"(\\?\)", 0) == 0) {
+        return wide;
+    }
+    const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(needed, L'\0');
+    const DWORD length =
+        needed == 0 ? 0 : ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) {
+        return wide;
+    }
+    full.resize(length);
+    if (full.rfind(LR"(\\)", 0) == 0) {
+        return LR"(\\?\UNC\)" + full.substr(2);
+    }
+    return LR"(\\?\)" + full;
 }
 
 HANDLE HandleOf(int descriptor) noexcept {

@@ -1,4 +1,5 @@
 #include "platform/PosixFiles.h"
+#include "platform/PrivateFile.h"
 
 #include "support/TestFiles.h"
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace {
@@ -161,19 +163,19 @@ TEST(PosixFiles, DifferentFilesDifferAndOneFileIsOneFile) {
 // write and read at an offset beyond 32 bits.
 TEST(PosixFiles, SizesAndOffsetsBeyondFourGiB) {
     ScratchFolder folder;
-    const std::int64_t far = (std::int64_t{5} << 30) + 7;
+    const std::int64_t beyond = (std::int64_t{5} << 30) + 7;
     const int descriptor = OpenDescriptor(folder / "big", TOpenAccess::oaCreate);
     ASSERT_GE(descriptor, 0);
-    ASSERT_TRUE(ResizeDescriptor(descriptor, far + 100));
-    ASSERT_TRUE(SeekDescriptor(descriptor, far));
+    ASSERT_TRUE(ResizeDescriptor(descriptor, beyond + 100));
+    ASSERT_TRUE(SeekDescriptor(descriptor, beyond));
     ASSERT_TRUE(WriteFully(descriptor, "XYZ", 3));
-    EXPECT_EQ(StatDescriptor(descriptor).Size, far + 100);
-    EXPECT_EQ(StatPath(folder / "big").Size, far + 100);
+    EXPECT_EQ(StatDescriptor(descriptor).Size, beyond + 100);
+    EXPECT_EQ(StatPath(folder / "big").Size, beyond + 100);
     char back[3] = {};
-    ASSERT_TRUE(SeekDescriptor(descriptor, far));
+    ASSERT_TRUE(SeekDescriptor(descriptor, beyond));
     EXPECT_EQ(ReadFully(descriptor, back, 3), 3);
     EXPECT_EQ(std::string(back, 3), "XYZ");
-    ASSERT_TRUE(SeekDescriptor(descriptor, far - (std::int64_t{4} << 30)));
+    ASSERT_TRUE(SeekDescriptor(descriptor, beyond - (std::int64_t{4} << 30)));
     EXPECT_EQ(ReadFully(descriptor, back, 3), 3);
     EXPECT_EQ(std::string(back, 3), std::string(3, '\0')) << "not at the offset cut to 32 bits";
     CloseDescriptor(descriptor);
@@ -270,3 +272,44 @@ TEST(PosixFiles, NamesWindowsCannotHold) {
 #endif
     }
 }
+
+#ifdef _WIN32
+// Paths longer than MAX_PATH (260 characters) work like short ones, spelled
+// with forward slashes and relative parts as the user may type them.
+TEST(PosixFiles, PathsBeyondMaxPath) {
+    ScratchFolder folder;
+    std::string deep = folder.Path();
+    std::wstring wide = PathOf(deep).wstring();
+    for (int level = 0; level < 8; ++level) {
+        const std::string part = "Verzeichnis-mit-langem-Namen-" + std::to_string(level) + "-äöü";
+        deep += "/" + part;
+        wide += L"\\" + PathOf(part).wstring();
+        ASSERT_TRUE(::CreateDirectoryW((LR"(\\?\)" + wide).c_str(), nullptr)) << deep;
+    }
+    ASSERT_GT(deep.size(), 300U);
+    const std::string name = deep + "/sub/../Datei €.bin";
+    ::CreateDirectoryW((LR"(\\?\)" + wide + L"\\sub").c_str(), nullptr);
+    const int out = OpenDescriptor(name, TOpenAccess::oaCreate);
+    ASSERT_GE(out, 0) << NativeErrorText(LastSystemReason());
+    ASSERT_TRUE(WriteFully(out, "12345", 5));
+    CloseDescriptor(out);
+    const TFileStatus status = StatPath(deep + "/Datei €.bin");
+    EXPECT_TRUE(status.IsRegular);
+    EXPECT_EQ(status.Size, 5);
+    EXPECT_TRUE(status.SameEntryAs(StatPath(name)));
+    {
+        TPrivateFile output(deep + "/out.enc");
+        ASSERT_TRUE(WriteFully(output.Descriptor(), "678", 3));
+        output.Publish(false);
+    }
+    EXPECT_EQ(StatPath(deep + "/out.enc").Size, 3);
+    ::DeleteFileW((LR"(\\?\)" + wide + L"\\out.enc").c_str());
+    // The scratch folder's removal cannot reach that deep either.
+    ::DeleteFileW((LR"(\\?\)" + wide + L"\\Datei " + PathOf("€.bin").wstring()).c_str());
+    ::RemoveDirectoryW((LR"(\\?\)" + wide + L"\\sub").c_str());
+    for (int level = 0; level < 8; ++level) {
+        ::RemoveDirectoryW((LR"(\\?\)" + wide).c_str());
+        wide.resize(wide.rfind(L'\\'));
+    }
+}
+#endif
