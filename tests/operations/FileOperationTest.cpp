@@ -479,6 +479,32 @@ TEST_P(FileOperationTest, RelativeNamesWorkInTheCurrentFolder) {
     EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "target"}));
 }
 
+// A file nobody may write (Windows: read-only) is replaced on consent and
+// stays so; a new file from such a source is made so too.
+TEST_P(FileOperationTest, ReadOnlyFilesStayReadOnly) {
+    using std::filesystem::perms;
+    const perms writable = perms::owner_write | perms::group_write | perms::others_write;
+    auto readOnly = [&](const std::string& name) {
+        return (std::filesystem::status(PathOf(name)).permissions() & writable) == perms::none;
+    };
+    WriteFile(Folder / "source", "data");
+    WriteFile(Folder / "target", "old");
+    std::filesystem::permissions(PathOf(Folder / "target"), writable,
+                                 std::filesystem::perm_options::remove);
+    RecordingDialogs dialogs(true);
+    EXPECT_TRUE(Run(Folder / "source", Folder / "target", dialogs));
+    EXPECT_EQ(ReadFile(Folder / "target"), "out:data");
+    EXPECT_TRUE(readOnly(Folder / "target"));
+    std::filesystem::permissions(PathOf(Folder / "source"), writable,
+                                 std::filesystem::perm_options::remove);
+    EXPECT_TRUE(Run(Folder / "source", Folder / "new", dialogs));
+    EXPECT_TRUE(readOnly(Folder / "new"));
+    for (const char* name : {"source", "target", "new"}) {
+        std::filesystem::permissions(PathOf(Folder / name), perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    }
+}
+
 // Two files are two files, whatever their content: the second is a target
 // like any other (asked about, replaced), not the source itself.
 TEST_P(FileOperationTest, DifferentFilesAreNotTheSameFile) {
