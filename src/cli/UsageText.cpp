@@ -87,8 +87,15 @@ Exit-Status:
 std::string HelpText() {
     std::string text = UsageText;
     const std::string placeholder = "@CODEPAGE@";
-    const std::string codePage =
-        TEncoding::ANSI().DisplayName() + " (Locale " + UserLocaleName() + ")";
+    std::string codePage = TEncoding::ANSI().DisplayName();
+    if (AnsiCodePageFollowsLocale()) {
+        codePage += " (Locale " + UserLocaleName() + ")";
+    } else {
+        // Windows chooses its code page in the system settings, not by locale.
+        const std::string byLocale = "ANSI-Codepage gehasht, die die Locale wählt,";
+        text.replace(text.find(byLocale), byLocale.size(), "ANSI-Codepage von Windows gehasht,");
+        codePage += " (Systemeinstellung)";
+    }
     text.replace(text.find(placeholder), placeholder.size(), codePage);
     return text;
 }

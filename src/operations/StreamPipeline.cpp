@@ -131,6 +131,15 @@ void TStreamPipeline::WriteOut(const TPipelineBuffer& buffer) {
     if (FDescriptor >= 0 && FWritten - FWriteBackStarted >= WriteBackStep) {
         // Only a hint to start writing: the final flush still waits for all.
         StartWriteBack(FDescriptor, FOutputStart + FWriteBackStarted, FWritten - FWriteBackStarted);
+        // What was started two steps ago has had time to reach the disk: the
+        // wait is short, and its pages are dropped, so that the output
+        // recycles a few warm megabytes of cache instead of taking fresh
+        // pages (measured: about a sixth off a decryption's time).
+        const std::int64_t settled = FWriteBackStarted - WriteBackStep;
+        if (settled > FDropped) {
+            DropWrittenRange(FDescriptor, FOutputStart + FDropped, settled - FDropped);
+            FDropped = settled;
+        }
         FWriteBackStarted = FWritten;
     }
 }

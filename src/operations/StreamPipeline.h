@@ -46,7 +46,7 @@ struct TPipelineBuffer {
 // completely unless the source ends in it. Buffers come back in the order of the source, and their
 // outputs are written in the order they are handed back. Written data is pushed towards the disk
 // during the run (where the output has a descriptor), so that a final flush to disk has little left
-// to do. Buffers are zeroed before they are freed.
+// to do, and dropped from the cache once it is there. Buffers are zeroed before they are freed.
 class TStreamPipeline {
 public:
     // Called about every IdleInterval while the transform's thread waits;
@@ -96,11 +96,13 @@ private:
     std::exception_ptr FFailure;
 
     // Write-back: the output's descriptor (or -1), where the output started
-    // in it, the bytes written and how far write-back has been started.
+    // in it, the bytes written, how far write-back has been started and how
+    // far the written bytes have been dropped from the cache.
     int FDescriptor = -1;
     std::int64_t FOutputStart = 0;
     std::int64_t FWritten = 0;
     std::int64_t FWriteBackStarted = 0;
+    std::int64_t FDropped = 0;
 
     std::thread FReader;
     std::thread FWriter;

@@ -13,7 +13,9 @@ char16_t UpperChar(char16_t c) {
     if (c >= 0xD800 && c <= 0xDFFF) {
         return c; // half of a surrogate pair: no case of its own
     }
-    const auto upper = std::towupper(static_cast<std::wint_t>(c));
+    // wint_t is 32 bits wide on Linux and 16 on Windows; as a code point the
+    // result may lie beyond the BMP only on the former.
+    const auto upper = static_cast<char32_t>(std::towupper(static_cast<std::wint_t>(c)));
     return upper <= 0xFFFF ? static_cast<char16_t>(upper) : c;
 }
 

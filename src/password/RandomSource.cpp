@@ -1,27 +1,14 @@
 #include "password/RandomSource.h"
 
-#include "platform/Exception.h"
-#include "platform/PosixFiles.h"
+#include "password/SystemRandom.h"
 
-#include <cerrno>
-#include <cstddef>
 #include <limits>
-#include <sys/random.h>
 
 namespace {
 
 std::uint32_t RandomWord() {
     std::uint32_t word = 0;
-    auto* bytes = reinterpret_cast<unsigned char*>(&word);
-    std::size_t filled = 0;
-    while (filled < sizeof word) {
-        const ssize_t got =
-            RetryInterrupted([&] { return getrandom(bytes + filled, sizeof word - filled, 0); });
-        if (got < 0) {
-            throw Exception("RandomUpTo - The system random generator failed.");
-        }
-        filled += static_cast<std::size_t>(got);
-    }
+    SystemRandomBytes(&word, sizeof word);
     return word;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include "platform/LocalTime.h"
+
 #include <chrono>
 #include <ctime>
 
@@ -10,15 +12,13 @@
 double Now() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
     const auto fraction =
         std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds))
             .count();
     // Seconds since the Unix epoch in local time, then shifted to the 1899 epoch
     // (25569 days apart).
     const double localSeconds =
-        static_cast<double>(seconds) + static_cast<double>(local.tm_gmtoff) + fraction;
+        static_cast<double>(seconds) + static_cast<double>(UtcOffsetSeconds(seconds)) + fraction;
     return localSeconds / 86400.0 + 25569.0;
 }
 

@@ -57,6 +57,11 @@ bool SyncDescriptor(int descriptor) noexcept;
 // Asks the system to start writing Length bytes at Offset to the disk without
 // waiting for them. Only a hint; nothing where the system has no such call.
 void StartWriteBack(int descriptor, std::int64_t offset, std::int64_t length) noexcept;
+// Waits until Length bytes at Offset are on the disk and lets the system drop
+// its cached copy of them, so that a long stream of output reuses a little
+// cache instead of filling it. Only a hint; nothing where the system has no
+// such calls.
+void DropWrittenRange(int descriptor, std::int64_t offset, std::int64_t length) noexcept;
 
 // What stat tells of an entry. Error is empty when the system answered, else
 // the reason (seNotFound when nothing is there); the other fields are then

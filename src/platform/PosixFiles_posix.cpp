@@ -97,6 +97,13 @@ void StartWriteBack(int descriptor, std::int64_t offset, std::int64_t length) no
 #endif
 }
 
+void DropWrittenRange(int descriptor, std::int64_t offset, std::int64_t length) noexcept {
+    ::sync_file_range(descriptor, offset, length,
+                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                          SYNC_FILE_RANGE_WAIT_AFTER);
+    ::posix_fadvise(descriptor, offset, length, POSIX_FADV_DONTNEED);
+}
+
 namespace {
 
 TFileStatus StatusOf(int result, const struct stat& info) {

@@ -228,6 +228,11 @@ void StartWriteBack(int /*descriptor*/, std::int64_t /*offset*/, std::int64_t /*
     // Windows writes back on its own; there is no call to hurry it along.
 }
 
+void DropWrittenRange(int /*descriptor*/, std::int64_t /*offset*/,
+                      std::int64_t /*length*/) noexcept {
+    // The cache manager recycles written pages on its own.
+}
+
 namespace {
 
 TFileStatus StatusOfHandle(HANDLE handle) {

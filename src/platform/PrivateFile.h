@@ -67,7 +67,8 @@ public:
 
     // Gives the published file the owner and group given, as far as the
     // process may, and then the mode. Best effort: the file stays 0600
-    // where the system refuses.
+    // where the system refuses. (Windows has no owner to give; a mode
+    // without write bits makes the file read-only.)
     void SetOwnership(unsigned owner, unsigned group) noexcept;
     void SetMode(unsigned mode) noexcept;
 

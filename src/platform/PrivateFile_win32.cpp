@@ -214,6 +214,15 @@ void TPrivateFile::Publish(bool mayReplace) {
         RememberPending(WidePath(FTemporaryPath));
     }
     const std::wstring finalPath = WidePath(FFinalPath);
+    // A read-only file refuses to be replaced on Windows (not on POSIX,
+    // where the folder decides): with consent, the mark comes off, and back
+    // on should the replacement fail.
+    const DWORD oldAttributes =
+        mayReplace ? ::GetFileAttributesW(finalPath.c_str()) : INVALID_FILE_ATTRIBUTES;
+    const bool wasReadOnly =
+        oldAttributes != INVALID_FILE_ATTRIBUTES &&
+        (oldAttributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+        ::SetFileAttributesW(finalPath.c_str(), oldAttributes & ~FILE_ATTRIBUTE_READONLY) != 0;
     DWORD error = ERROR_SUCCESS;
     for (int attempt = 0; attempt < PublishAttempts; ++attempt) {
         if (attempt > 0) {
@@ -240,6 +249,9 @@ void TPrivateFile::Publish(bool mayReplace) {
         }
     }
     if (error != ERROR_SUCCESS) {
+        if (wasReadOnly) {
+            ::SetFileAttributesW(finalPath.c_str(), oldAttributes);
+        }
         // Back to being removed on close, so that a run that dies now still
         // leaves nothing.
         FDeletesItself = gUnnamedAllowed && SetDeleteOnClose(handle, true);
@@ -257,8 +269,17 @@ void TPrivateFile::SetOwnership(unsigned /*owner*/, unsigned /*group*/) noexcept
     // Windows gives a new file the folder's permissions; there is no owner to copy.
 }
 
-void TPrivateFile::SetMode(unsigned /*mode*/) noexcept {
-    // No permission bits on Windows.
+// Of the permission bits Windows has one: a file nobody may write is
+// read-only.
+void TPrivateFile::SetMode(unsigned mode) noexcept {
+    const HANDLE handle = HandleOf(FDescriptor);
+    FILE_BASIC_INFO info{};
+    if ((mode & 0222U) != 0 || handle == INVALID_HANDLE_VALUE ||
+        ::GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info) == 0) {
+        return;
+    }
+    info.FileAttributes |= FILE_ATTRIBUTE_READONLY;
+    (void)::SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info);
 }
 
 void TPrivateFile::Discard() noexcept {

@@ -122,7 +122,7 @@ std::unique_ptr<TCodePageEncoding> TEncoding::ForCodePage(int codePage) {
 const TCodePageEncoding& TEncoding::ANSI() {
     static const std::unique_ptr<TCodePageEncoding> encoding = [] {
         try {
-            return ForCodePage(AnsiCodePageForLocale(UserLocaleName()));
+            return ForCodePage(SystemAnsiCodePage());
         } catch (const Exception&) {
             return ForCodePage(1252);
         }

@@ -33,7 +33,8 @@ public:
     static const TEncoding& UTF8();
     // UTF-16 little-endian, the in-memory form of the text itself.
     static const TEncoding& Unicode();
-    // The ANSI code page of the user's locale, chosen once per process.
+    // The ANSI code page of the user (SystemAnsiCodePage), chosen once per
+    // process; Windows-1252 where that one is not supported.
     static const TCodePageEncoding& ANSI();
     // A Windows ANSI code page: 874, 932, 936, 949, 950 or 1250 to 1258.
     // Raises Exception for any other number.
@@ -75,6 +76,15 @@ int AnsiCodePageForLocale(std::string_view localeName);
 // The locale name that decides the ANSI code page: the first non-empty of
 // LC_ALL, LC_CTYPE and LANG, or "C".
 std::string UserLocaleName();
+
+// The number of the ANSI code page this system uses for the user: Windows'
+// own (GetACP) on Windows, elsewhere the one that the user's locale chooses.
+// It may be one that TEncoding::ANSI() does not support (65001, say).
+int SystemAnsiCodePage();
+
+// True where the ANSI code page follows the locale (UserLocaleName), false on
+// Windows, where it is a setting of the system.
+bool AnsiCodePageFollowsLocale();
 
 // UTF-16 <-> UTF-8 for file names and the command line; the same rules as
 // TEncoding::UTF8(), but in plain strings.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,32 +12,35 @@ namespace {
 constexpr std::int64_t MiB = 1024 * 1024;
 constexpr std::int64_t GiB = 1024 * MiB;
 
-// What the meter writes, caught in a temporary file (open_memstream is not
-// there on Windows).
-class TCapturedOutput {
+// A C stream whose bytes can be read back afterwards: a binary file in the
+// temporary folder, which every system has (unlike a memory stream).
+class TCapturedStream {
 public:
-    TCapturedOutput() : FFile(std::tmpfile()) {}
-    ~TCapturedOutput() {
-        if (FFile != nullptr) {
-            std::fclose(FFile);
-        }
+    TCapturedStream()
+        : FPath(std::filesystem::temp_directory_path() /
+                ("zweifisch-progress-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
+          FFile(std::fopen(FPath.string().c_str(), "w+b")) {}
+    ~TCapturedStream() {
+        std::fclose(FFile);
+        std::filesystem::remove(FPath);
     }
-    TCapturedOutput(const TCapturedOutput&) = delete;
-    TCapturedOutput& operator=(const TCapturedOutput&) = delete;
+    TCapturedStream(const TCapturedStream&) = delete;
+    TCapturedStream& operator=(const TCapturedStream&) = delete;
 
     std::FILE* File() const { return FFile; }
-    std::string Text() const {
+
+    std::string Written() const {
         std::fflush(FFile);
         std::rewind(FFile);
-        std::string text;
-        char buffer[256];
-        for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, FFile)) > 0;) {
-            text.append(buffer, count);
+        std::string written;
+        for (int c = std::fgetc(FFile); c != EOF; c = std::fgetc(FFile)) {
+            written += static_cast<char>(c);
         }
-        return text;
+        return written;
     }
 
 private:
+    std::filesystem::path FPath;
     std::FILE* FFile;
 };
 
@@ -64,7 +68,7 @@ TEST(ProgressMeterTest, TheLineSaysWhatIsKnown) {
 // second, each line over the last one; Finish draws the whole run's average
 // speed and ends the line.
 TEST(ProgressMeterTest, RedrawsAFewTimesASecondAndEndsWithTheAverage) {
-    TCapturedOutput out;
+    const TCapturedStream out;
     ASSERT_NE(out.File(), nullptr);
     double now = 100.0;
     {
@@ -78,24 +82,25 @@ TEST(ProgressMeterTest, RedrawsAFewTimesASecondAndEndsWithTheAverage) {
         meter.Update(40 * MiB);
         meter.Finish();
     }
-    EXPECT_EQ(out.Text(), "\r  2 % 1,0 MiB von 40,0 MiB"
-                          "\r 25 % 10,0 MiB von 40,0 MiB, 20 MiB/s, noch etwa 2 s"
-                          "\r 50 % 20,0 MiB von 40,0 MiB, 20 MiB/s, noch etwa 1 s"
-                          "\r100 % 40,0 MiB von 40,0 MiB, 20 MiB/s" +
-                              std::string(15, ' ') + // over the longer line before
-                              "\r100 % 40,0 MiB von 40,0 MiB, 20 MiB/s\n");
+    EXPECT_EQ(out.Written(), "\r  2 % 1,0 MiB von 40,0 MiB"
+                             "\r 25 % 10,0 MiB von 40,0 MiB, 20 MiB/s, noch etwa 2 s"
+                             "\r 50 % 20,0 MiB von 40,0 MiB, 20 MiB/s, noch etwa 1 s"
+                             "\r100 % 40,0 MiB von 40,0 MiB, 20 MiB/s" +
+                                 std::string(15, ' ') + // over the longer line before
+                                 "\r100 % 40,0 MiB von 40,0 MiB, 20 MiB/s\n");
 }
 
 TEST(ProgressMeterTest, SilentWhenOffOrWithoutWork) {
     for (const bool enabled : {false, true}) {
-        TCapturedOutput out;
+        const TCapturedStream out;
+        ASSERT_NE(out.File(), nullptr);
         {
             ProgressMeter meter(enabled, 100, out.File(), [] { return 0.0; });
             if (!enabled) {
                 meter.Update(50);
             }
         }
-        EXPECT_EQ(out.Text(), "") << enabled;
+        EXPECT_EQ(out.Written(), "") << enabled;
     }
 }
 

@@ -28,6 +28,15 @@
 
 namespace {
 
+// Sets (or, with an empty value, clears) an environment variable.
+void SetVariable(const char* name, const std::string& value) {
+#ifdef _WIN32
+    ::_putenv_s(name, value.c_str());
+#else
+    ::setenv(name, value.c_str(), 1);
+#endif
+}
+
 // Blanks around a name are part of it; Windows drops trailing ones (such
 // names are refused there, see NamesWindowsCannotHoldAreRefused).
 #ifdef _WIN32
@@ -479,6 +488,32 @@ TEST_P(FileOperationTest, RelativeNamesWorkInTheCurrentFolder) {
     EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "target"}));
 }
 
+// A file nobody may write (Windows: read-only) is replaced on consent and
+// stays so; a new file from such a source is made so too.
+TEST_P(FileOperationTest, ReadOnlyFilesStayReadOnly) {
+    using std::filesystem::perms;
+    const perms writable = perms::owner_write | perms::group_write | perms::others_write;
+    auto readOnly = [&](const std::string& name) {
+        return (std::filesystem::status(PathOf(name)).permissions() & writable) == perms::none;
+    };
+    WriteFile(Folder / "source", "data");
+    WriteFile(Folder / "target", "old");
+    std::filesystem::permissions(PathOf(Folder / "target"), writable,
+                                 std::filesystem::perm_options::remove);
+    RecordingDialogs dialogs(true);
+    EXPECT_TRUE(Run(Folder / "source", Folder / "target", dialogs));
+    EXPECT_EQ(ReadFile(Folder / "target"), "out:data");
+    EXPECT_TRUE(readOnly(Folder / "target"));
+    std::filesystem::permissions(PathOf(Folder / "source"), writable,
+                                 std::filesystem::perm_options::remove);
+    EXPECT_TRUE(Run(Folder / "source", Folder / "new", dialogs));
+    EXPECT_TRUE(readOnly(Folder / "new"));
+    for (const char* name : {"source", "target", "new"}) {
+        std::filesystem::permissions(PathOf(Folder / name), perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    }
+}
+
 // Two files are two files, whatever their content: the second is a target
 // like any other (asked about, replaced), not the source itself.
 TEST_P(FileOperationTest, DifferentFilesAreNotTheSameFile) {
@@ -523,18 +558,21 @@ TEST_P(FileOperationTest, OutputIsMadeInTheTargetsOwnFolder) {
 // A run that dies while the output is written leaves nothing behind: the
 // output has no name (Linux), or the system deletes it when the dead
 // process's handles close (Windows).
-TEST_P(FileOperationTest, KilledRunLeavesNothing) {
+TEST(FileOperationDeathTest, KilledRunLeavesNothing) {
     // The dying run is another process that runs this test again up to the
-    // death: the folder needs a name both know.
+    // death; it finds the parent's folder through the environment.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    std::string leaf = testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(leaf.begin(), leaf.end(), '/', '-');
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("zweifisch-" + leaf);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directory(folder);
-    const std::string source = Utf8Of(folder / "source");
-    WriteFile(source, "data");
+    const char* const variable = "ZWEIFISCH_TEST_DYING_RUN_FOLDER";
+    std::optional<ScratchFolder> scratch;
+    std::string folder;
+    if (const char* given = std::getenv(variable); given != nullptr && *given != '\0') {
+        folder = given;
+    } else {
+        scratch.emplace();
+        folder = scratch->Path();
+        WriteFile(folder + "/source", "data");
+        SetVariable(variable, folder);
+    }
     auto dying = [&](TStream& input, TStream& output) {
         // More than the output buffer holds: the bytes reach the file.
         WriteAll(output, std::string(600000, 'k') + ReadAll(input));
@@ -543,15 +581,13 @@ TEST_P(FileOperationTest, KilledRunLeavesNothing) {
     EXPECT_EXIT(
         {
             RecordingDialogs dialogs(true);
-            Run(source, Utf8Of(folder / "target"), dialogs, dying);
+            RunFileOperation(TFileDirection::fdEncrypt, FromUtf8(folder + "/source"),
+                             FromUtf8(folder + "/target"), dialogs, dying);
         },
         testing::ExitedWithCode(3), "");
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(Utf8Of(entry.path().filename()));
-    }
-    EXPECT_EQ(names, std::set<std::string>{"source"});
-    std::filesystem::remove_all(folder);
+    SetVariable(variable, "");
+    ASSERT_TRUE(scratch.has_value());
+    EXPECT_EQ(scratch->Names(), std::set<std::string>{"source"});
 }
 
 #ifdef _WIN32

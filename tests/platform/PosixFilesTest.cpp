@@ -198,6 +198,35 @@ TEST(PosixFiles, BinaryBytesPassUnchanged) {
     CloseDescriptor(in);
 }
 
+// The write-back hints change nothing of the bytes, also for ranges still
+// being written, and are harmless on a pipe.
+TEST(PosixFiles, WriteBackHintsKeepTheBytes) {
+    ScratchFolder folder;
+    std::string data(3 << 20, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 7 + i / 4096);
+    const int out = OpenDescriptor(folder / "out", TOpenAccess::oaCreate);
+    ASSERT_GE(out, 0);
+    ASSERT_TRUE(WriteFully(out, data.data(), 2 << 20));
+    StartWriteBack(out, 0, 2 << 20);
+    DropWrittenRange(out, 0, 1 << 20);
+    ASSERT_TRUE(WriteFully(out, data.data() + (2 << 20), 1 << 20));
+    DropWrittenRange(out, 1 << 20, 2 << 20);
+    CloseDescriptor(out);
+    EXPECT_TRUE(ReadFile(folder / "out") == data);
+
+    int ends[2];
+    ASSERT_EQ(MakePipe(ends), 0);
+    StartWriteBack(ends[1], 0, 1);
+    DropWrittenRange(ends[1], 0, 1);
+    ASSERT_TRUE(WriteFully(ends[1], "x", 1));
+    char back = 0;
+    EXPECT_EQ(ReadFully(ends[0], &back, 1), 1);
+    EXPECT_EQ(back, 'x');
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
 TEST(PosixFiles, FolderPartOfAPath) {
     struct Case {
         std::string path;

@@ -1,5 +1,6 @@
 #include "platform/TextEncoding.h"
 #include "platform/Exception.h"
+#include "support/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -59,20 +60,20 @@ TEST(TextEncoding, UserLocaleFollowsTheUsualPrecedence) {
     const char* saved[3] = {std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")};
     const std::string keep[3] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "",
                                  saved[2] ? saved[2] : ""};
-    setenv("LC_ALL", "", 1);
-    setenv("LC_CTYPE", "pl_PL.UTF-8", 1);
-    setenv("LANG", "de_DE.UTF-8", 1);
+    SetEnvironment("LC_ALL", "");
+    SetEnvironment("LC_CTYPE", "pl_PL.UTF-8");
+    SetEnvironment("LANG", "de_DE.UTF-8");
     EXPECT_EQ(UserLocaleName(), "pl_PL.UTF-8");
-    unsetenv("LC_CTYPE");
+    UnsetEnvironment("LC_CTYPE");
     EXPECT_EQ(UserLocaleName(), "de_DE.UTF-8");
-    setenv("LC_ALL", "ru_RU", 1);
+    SetEnvironment("LC_ALL", "ru_RU");
     EXPECT_EQ(UserLocaleName(), "ru_RU");
     const char* names[3] = {"LC_ALL", "LC_CTYPE", "LANG"};
     for (int i = 0; i < 3; ++i) {
         if (saved[i] != nullptr) {
-            setenv(names[i], keep[i].c_str(), 1);
+            SetEnvironment(names[i], keep[i]);
         } else {
-            unsetenv(names[i]);
+            UnsetEnvironment(names[i]);
         }
     }
 }

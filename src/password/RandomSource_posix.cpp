@@ -1,0 +1,19 @@
+#include "password/SystemRandom.h"
+
+#include "platform/Exception.h"
+#include "platform/PosixFiles.h"
+
+#include <sys/random.h>
+
+void SystemRandomBytes(void* buffer, std::size_t length) {
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    std::size_t filled = 0;
+    while (filled < length) {
+        const ssize_t got =
+            RetryInterrupted([&] { return getrandom(bytes + filled, length - filled, 0); });
+        if (got < 0) {
+            throw Exception("RandomUpTo - The system random generator failed.");
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+}

@@ -1,0 +1,11 @@
+#include "platform/LocalTime.h"
+
+std::tm LocalCalendarTime(std::time_t moment) {
+    std::tm local{};
+    localtime_r(&moment, &local);
+    return local;
+}
+
+long UtcOffsetSeconds(std::time_t moment) {
+    return LocalCalendarTime(moment).tm_gmtoff;
+}

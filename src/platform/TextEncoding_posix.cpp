@@ -1,0 +1,9 @@
+#include "platform/TextEncoding.h"
+
+int SystemAnsiCodePage() {
+    return AnsiCodePageForLocale(UserLocaleName());
+}
+
+bool AnsiCodePageFollowsLocale() {
+    return true;
+}
