@@ -3,9 +3,13 @@
 #include "platform/Exception.h"
 #include "platform/PosixFiles.h"
 
+#include <cstdlib>
+#ifdef __linux__
 #include <sys/random.h>
+#endif
 
 void SystemRandomBytes(void* buffer, std::size_t length) {
+#ifdef __linux__
     auto* bytes = static_cast<unsigned char*>(buffer);
     std::size_t filled = 0;
     while (filled < length) {
@@ -16,4 +20,8 @@ void SystemRandomBytes(void* buffer, std::size_t length) {
         }
         filled += static_cast<std::size_t>(got);
     }
+#else
+    // macOS and the BSDs: the kernel's generator, which cannot fail.
+    arc4random_buf(buffer, length);
+#endif
 }
