@@ -50,7 +50,9 @@ fi
 # wine's first start in a new prefix takes a while; measured on its own.
 wine_started=$(date +%s)
 mkdir -p "$WINEPREFIX"
-wineserver -p # stays up between the many short runs; stop_wine ends it
+# The server stays up between the many short runs (stop_wine ends it); its
+# standard streams are not the job's, so that it holds no pipe of a caller.
+wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot --init >/dev/null 2>&1
 echo "== wine ready after $(($(date +%s) - wine_started)) s"
 
@@ -66,10 +68,13 @@ build_failed=0
 cmake --build "$win" -j"$(nproc)" -- -k 0 || build_failed=1
 
 echo "== Tests under wine"
+rm -f "$win/ctest-junit.xml" "$win/test_cli-under-wine.xml"
 # A test executable that did not build is listed as *_NOT_BUILT; the rest runs.
 ctest_failed=0
+# Only failures and skips are shown, with their output.
 (cd "$win" && ctest -j"$(nproc)" --output-on-failure -E '_NOT_BUILT$' \
-    --output-junit "$win/ctest-junit.xml") || ctest_failed=1
+    --output-junit "$win/ctest-junit.xml" | grep -v -E '^ +Start |   Passed +[0-9.]+ sec$') ||
+    ctest_failed=1
 not_built=$(cd "$win" && ctest -N -R '_NOT_BUILT$' | sed -n 's/^ *Test *#[0-9]*: //p')
 
 # The command-line tests against the Windows program.
@@ -88,10 +93,11 @@ if [ -f "$exe" ]; then
     export ZWEIFISCH_WINDOWS_EXE=$exe
     ZWEIFISCH_CLI=$root/tests/windows/wine-cli.sh ZWEIFISCH_CLI_SYSTEM=windows \
         "$linux/tests/test_cli" --gtest_output="xml:$win/test_cli-under-wine.xml" || cli_failed=1
-    cli_summary=$(sed -n 's/^<testsuites tests="\([0-9]*\)" failures="\([0-9]*\)" disabled="[0-9]*" errors="\([0-9]*\)".*/\1 run, \2 failed, \3 errors/p' \
-        "$win/test_cli-under-wine.xml" | head -1)
-    skipped=$(grep -c '<skipped' "$win/test_cli-under-wine.xml" || true)
-    cli_summary="$cli_summary, $skipped skipped"
+    xml=$win/test_cli-under-wine.xml
+    run=$(grep -o -m1 '<testsuites tests="[0-9]*"' "$xml" | grep -o '[0-9]*')
+    bad=$(grep -o -m1 ' failures="[0-9]*"' "$xml" | grep -o '[0-9]*')
+    skipped=$(grep -c '<skipped' "$xml" || true)
+    cli_summary="$run run, $((run - bad - skipped)) passed, $skipped skipped, $bad failed"
     e2e_out=$(mktemp)
     tests/windows/cli_under_wine.sh "$linux" "$win" | tee "$e2e_out" || cli_failed=1
     e2e_summary=$(tail -1 "$e2e_out")
@@ -102,10 +108,13 @@ fi
 
 # The figures.
 junit=$win/ctest-junit.xml
-count() { sed -n "s/.*<testsuite [^>]*$1=\"\([0-9]*\)\".*/\1/p" "$junit" | head -1; }
+count() { grep -o -m1 "[[:space:]]$1=\"[0-9]*\"" "$junit" | grep -o "[0-9]*" || echo "?"; }
 echo
 echo "== Windows cross job"
-echo "tests under wine (ctest): $(count tests) run, $(count failures) failed, $(count skipped) skipped"
+if [ -f "$junit" ]; then
+    run=$(count tests) bad=$(count failures) skipped=$(count skipped)
+    echo "tests under wine (ctest): $run run, $((run - bad - skipped)) passed, $skipped skipped, $bad failed"
+fi
 echo "test_cli against zweifisch-cli.exe: $cli_summary"
 echo "cli_under_wine.sh: $e2e_summary"
 if [ -n "$not_built" ]; then

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, runs the gates
 # (no memset/std::fill wipes, clang-format, clang-tidy) and every test, and
-# builds the Debian package and checks it with lintian.
+# builds the Debian package and checks it with lintian; then the Windows
+# cross job (scripts/test-windows.sh): core, operations and command-line tool
+# built with mingw-w64 and tested under wine.
 # With --sanitize the same suite runs again in a separate build (build-asan)
 # made with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
@@ -16,6 +18,8 @@ scripts/check-style.sh
 rm -f build/zweifisch_*.deb
 (cd build && cpack -G DEB >/dev/null)
 lintian --fail-on error,warning build/zweifisch_*.deb
+
+scripts/test-windows.sh
 
 if [ "${1:-}" = "--sanitize" ]; then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZWEIFISCH_WERROR=ON \

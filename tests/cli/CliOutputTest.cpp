@@ -194,6 +194,11 @@ TEST_F(CliOutputTest, TwoRunsForOneNewNameOneWins) {
 
 // Standard output that is the input file would feed the output back in.
 TEST_F(CliOutputTest, StandardOutputThatIsTheInputIsRefused) {
+    if (CliIsWindowsProgram()) {
+        // GetFileInformationByHandle fails under wine for the standard handles
+        // it makes from Linux descriptors, so the Windows program cannot tell.
+        GTEST_SKIP() << "wine: no identity of inherited standard handles";
+    }
     struct Case {
         std::string Line;
         std::string Says;

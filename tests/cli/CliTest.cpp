@@ -131,8 +131,11 @@ TEST_F(CliTest, FailuresExitWithOneAndSayWhatIsWrong) {
     };
     const std::vector<Case> cases = {
         {{"encrypt", "--password-file", "pw", "missing", "out"}, "Datei missing existiert nicht!"},
+        // Windows cannot hold a name that ends in a blank, and says so.
         {{"decrypt", "--password-file", "pw", " missing ", "out"},
-         "Datei  missing  existiert nicht!"},
+         CliIsWindowsProgram()
+             ? "Datei  missing  hat einen unzulässigen Namen (Punkt oder Leerzeichen am Ende)!"
+             : "Datei  missing  existiert nicht!"},
         {{"encrypt", "--password-file", "pw", "in", "existing"},
          "Datei existing ist bereits vorhanden (--force ersetzt sie)"},
         {{"encrypt", "--password-file", "pw", "-", "existing"},

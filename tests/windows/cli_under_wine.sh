@@ -77,7 +77,7 @@ check "binary bytes round-trip through standard input and output" roundtrip_pipe
 
 umlaut_names() {
     local plain="Grüße an Jürgen €.txt" enc="Bericht für Ärzte – 5 €.enc" back="zurück €.txt"
-    mkdir names && cp binary "names/$plain" && cd names &&
+    mkdir names && cd names && printf 'Grüße aus Köln, 5 € bar.\r\n%.0s' {1..100} >"$plain" &&
         "$win_cli" encrypt --password-file ../pw "$plain" "$enc" &&
         "$win_cli" decrypt --password-file ../pw "$enc" "$back" &&
         same "$plain" "$back" && names_are . "$plain" "$enc" "$back" &&
