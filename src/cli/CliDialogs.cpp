@@ -2,7 +2,7 @@
 
 #include "platform/TextEncoding.h"
 
-#include <iostream>
+#include "cli/Console.h"
 
 // A report is one line, and names in it must not steer the terminal.
 std::string EscapeControls(const std::string& text) {
@@ -32,7 +32,7 @@ std::string EscapeControls(const std::string& text) {
 }
 
 void ReportError(const std::string& message) {
-    std::cerr << "zweifisch-cli: " << EscapeControls(message) << std::endl;
+    WriteStandardError("zweifisch-cli: " + EscapeControls(message) + "\n");
 }
 
 std::string OutputExistsMessage(const std::string& outputName) {
@@ -83,5 +83,5 @@ bool CliDialogs::ConfirmImplausibleContent(const std::u16string& extension) {
 }
 
 void CliDialogs::ShowInformation(const std::u16string& text) {
-    std::cerr << ToUtf8(text) << std::endl;
+    WriteStandardError(ToUtf8(text) + "\n");
 }

@@ -2,6 +2,7 @@
 
 #include "cli/CliDialogs.h"
 #include "cli/CliFailure.h"
+#include "cli/Console.h"
 #include "cli/PasswordInput.h"
 #include "cli/ProgressMeter.h"
 #include "cli/StandardOutput.h"
@@ -71,7 +72,7 @@ private:
 void ReadPassword(bool encrypt, const TCryptOptions& options, TPasswordHolder& password) {
     if (options.PasswordFile) {
         ReadPasswordFile(*options.PasswordFile, password.Text);
-    } else if (options.Input != StandardStream && ::isatty(STDIN_FILENO) != 0) {
+    } else if (options.Input != StandardStream && IsTerminal(STDIN_FILENO)) {
         PromptPassword(encrypt, password.Text);
     } else {
         throw UsageError(options.Input == StandardStream
@@ -296,7 +297,7 @@ int RunCrypt(bool encrypt, const TCryptOptions& options) {
     if (encrypt && !options.AllowLossyPassword && PasswordLosesCharacters(password.Text)) {
         throw CliFailure(LossyPasswordMessage());
     }
-    const bool showProgress = options.Progress.value_or(::isatty(STDERR_FILENO) != 0);
+    const bool showProgress = options.Progress.value_or(IsTerminal(STDERR_FILENO));
     if (options.Input != StandardStream && options.Output != StandardStream &&
         QueryEntry(options.Input).Kind == TEntryKind::ekRegular) {
         return RunFiles(encrypt, options, password.Text, showProgress);

@@ -1,12 +1,11 @@
 #include "cli/Commands.h"
 
+#include "cli/Console.h"
 #include "cli/StandardOutput.h"
 #include "password/PasswordGenerator.h"
 #include "password/SecurityRating.h"
 #include "platform/TextEncoding.h"
 #include "platform/Wipe.h"
-
-#include <iostream>
 
 int RunGenPass(const TGenPassOptions& options) {
     std::u16string password =
@@ -17,6 +16,6 @@ int RunGenPass(const TGenPassOptions& options) {
     // Written straight to the descriptor: no stream buffer keeps a copy.
     WriteStandardOutput(shown);
     WriteStandardOutput("\n");
-    std::cerr << ToUtf8(GetSecurityText(CheckSecurity(password))) << std::endl;
+    WriteStandardError(ToUtf8(GetSecurityText(CheckSecurity(password))) + "\n");
     return 0;
 }

@@ -23,6 +23,11 @@ void StripOneLineEnd(std::string& text);
 // Confirm it asks a second time and refuses a mismatch with CliFailure.
 void PromptPassword(bool confirm, std::u16string& password);
 
+// Shows the prompt on the terminal (or console) with echo off and reads one
+// line as the password. System-specific; PromptPassword builds on it.
+void AskPasswordOnce(const char* prompt, std::u16string& password);
+
 // Brings back the terminal's echo if a prompt had switched it off.
-// Async-signal-safe, for the handlers that end the process.
+// Async-signal-safe, for the handlers that end the process, and safe to call
+// from another thread (Windows runs its console handler on one).
 void RestoreTerminalEcho() noexcept;

@@ -1,6 +1,7 @@
 #include "cli/StandardOutput.h"
 
 #include "cli/CliFailure.h"
+#include "cli/Console.h"
 #include "operations/OperationTexts.h"
 #include "platform/TextEncoding.h"
 
@@ -8,6 +9,14 @@
 #include <unistd.h>
 
 void WriteStandardOutput(std::string_view text) {
+    switch (WriteToConsole(STDOUT_FILENO, text)) {
+    case TConsoleWrite::cwShown:
+        return;
+    case TConsoleWrite::cwFailed:
+        throw CliFailure(StandardOutputFailure(EIO));
+    case TConsoleWrite::cwNoConsole:
+        break;
+    }
     while (!text.empty()) {
         const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
         if (written < 0 && errno == EINTR) {

@@ -5,17 +5,16 @@
 #include "cli/CliFailure.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
-#include "cli/PasswordInput.h"
+#include "cli/Console.h"
+#include "cli/Interrupts.h"
 #include "cli/StandardOutput.h"
 #include "cli/UsageText.h"
-#include "operations/AtomicReplacement.h"
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
 #include "platform/ProcessHardening.h"
 #include "platform/TextEncoding.h"
 #include "version/Version.h"
 
-#include <csignal>
 #include <exception>
 #include <new>
 #include <string>
@@ -24,24 +23,6 @@ namespace {
 
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
-
-// A signal that ends the tool mid-run must not leave a half-written
-// temporary file or a terminal without echo behind.
-extern "C" void EndOnSignal(int signal) {
-    AtomicReplacement::RemovePendingTemporaryFile();
-    RestoreTerminalEcho();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void InstallSignalHandlers() {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        struct sigaction action {};
-        action.sa_handler = EndOnSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
-    }
-}
 
 int Run(const TCommandLine& commandLine) {
     switch (commandLine.Command) {
@@ -64,9 +45,10 @@ int Run(const TCommandLine& commandLine) {
 
 int main(int argc, char* argv[]) {
     HardenProcess();
-    InstallSignalHandlers();
+    InstallInterruptHandlers();
+    UseBinaryStandardStreams();
     try {
-        return Run(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+        return Run(ParseCommandLine(ProgramArguments(argc, argv)));
     } catch (const UsageError& error) {
         ReportError(std::string(error.what()) + " (Hilfe: zweifisch-cli --help)");
         return ExitUsage;

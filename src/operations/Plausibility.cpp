@@ -194,6 +194,14 @@ bool ExtensionListed(const std::string& extensions, const std::string& key) {
     return false;
 }
 
+// A detector that cannot tell one of the kind's formats from other data would
+// take right content for noise: such kinds stay unchecked.
+bool RecognisesEveryFormat(const TTypeDetector& detector, const TKind& kind) {
+    const std::vector<std::string> patterns = Words(kind.MimeTypes);
+    return std::all_of(patterns.begin(), patterns.end(),
+                       [&](const std::string& pattern) { return detector.Recognises(pattern); });
+}
+
 // Noise of n bytes passes as Windows-1252 text with a chance of (227/256)^n:
 // more than one in seven below 16 bytes. Shorter texts cannot be judged.
 constexpr std::size_t MinimumTextLength = 16;
@@ -233,7 +241,7 @@ TContentVerdict JudgeContent(const std::u16string& extension, const std::uint8_t
         return TContentVerdict::cvDoesNotFit;
     }
     TTypeDetector& detector = Detector();
-    if (!detector.Available()) {
+    if (!detector.Available() || !RecognisesEveryFormat(detector, *kind)) {
         return TContentVerdict::cvUnchecked;
     }
     const TDetectedType detected = detector.Detect(head, length);

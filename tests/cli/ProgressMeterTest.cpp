@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,38 @@ namespace {
 
 constexpr std::int64_t MiB = 1024 * 1024;
 constexpr std::int64_t GiB = 1024 * MiB;
+
+// A C stream whose bytes can be read back afterwards: a binary file in the
+// temporary folder, which every system has (unlike a memory stream).
+class TCapturedStream {
+public:
+    TCapturedStream()
+        : FPath(std::filesystem::temp_directory_path() /
+                ("zweifisch-progress-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
+          FFile(std::fopen(FPath.string().c_str(), "w+b")) {}
+    ~TCapturedStream() {
+        std::fclose(FFile);
+        std::filesystem::remove(FPath);
+    }
+    TCapturedStream(const TCapturedStream&) = delete;
+    TCapturedStream& operator=(const TCapturedStream&) = delete;
+
+    std::FILE* File() const { return FFile; }
+
+    std::string Written() const {
+        std::fflush(FFile);
+        std::rewind(FFile);
+        std::string written;
+        for (int c = std::fgetc(FFile); c != EOF; c = std::fgetc(FFile)) {
+            written += static_cast<char>(c);
+        }
+        return written;
+    }
+
+private:
+    std::filesystem::path FPath;
+    std::FILE* FFile;
+};
 
 TEST(ProgressMeterTest, TheLineSaysWhatIsKnown) {
     struct Case {
@@ -35,13 +68,11 @@ TEST(ProgressMeterTest, TheLineSaysWhatIsKnown) {
 // second, each line over the last one; Finish draws the whole run's average
 // speed and ends the line.
 TEST(ProgressMeterTest, RedrawsAFewTimesASecondAndEndsWithTheAverage) {
-    char* buffer = nullptr;
-    std::size_t length = 0;
-    std::FILE* out = open_memstream(&buffer, &length);
-    ASSERT_NE(out, nullptr);
+    const TCapturedStream out;
+    ASSERT_NE(out.File(), nullptr);
     double now = 100.0;
     {
-        ProgressMeter meter(true, 40 * MiB, out, [&] { return now; });
+        ProgressMeter meter(true, 40 * MiB, out.File(), [&] { return now; });
         for (const auto& [seconds, done] : std::vector<std::pair<double, std::int64_t>>{
                  {0.0, MiB}, {0.1, 2 * MiB}, {0.5, 10 * MiB}, {0.6, 11 * MiB}, {1.0, 20 * MiB}}) {
             now = 100.0 + seconds;
@@ -51,31 +82,25 @@ TEST(ProgressMeterTest, RedrawsAFewTimesASecondAndEndsWithTheAverage) {
         meter.Update(40 * MiB);
         meter.Finish();
     }
-    std::fclose(out);
-    const std::string written(buffer, length);
-    std::free(buffer);
-    EXPECT_EQ(written, "\r  2 % 1,0 MiB von 40,0 MiB"
-                       "\r 25 % 10,0 MiB von 40,0 MiB, 20 MiB/s, noch etwa 2 s"
-                       "\r 50 % 20,0 MiB von 40,0 MiB, 20 MiB/s, noch etwa 1 s"
-                       "\r100 % 40,0 MiB von 40,0 MiB, 20 MiB/s" +
-                           std::string(15, ' ') + // over the longer line before
-                           "\r100 % 40,0 MiB von 40,0 MiB, 20 MiB/s\n");
+    EXPECT_EQ(out.Written(), "\r  2 % 1,0 MiB von 40,0 MiB"
+                             "\r 25 % 10,0 MiB von 40,0 MiB, 20 MiB/s, noch etwa 2 s"
+                             "\r 50 % 20,0 MiB von 40,0 MiB, 20 MiB/s, noch etwa 1 s"
+                             "\r100 % 40,0 MiB von 40,0 MiB, 20 MiB/s" +
+                                 std::string(15, ' ') + // over the longer line before
+                                 "\r100 % 40,0 MiB von 40,0 MiB, 20 MiB/s\n");
 }
 
 TEST(ProgressMeterTest, SilentWhenOffOrWithoutWork) {
     for (const bool enabled : {false, true}) {
-        char* buffer = nullptr;
-        std::size_t length = 0;
-        std::FILE* out = open_memstream(&buffer, &length);
+        const TCapturedStream out;
+        ASSERT_NE(out.File(), nullptr);
         {
-            ProgressMeter meter(enabled, 100, out, [] { return 0.0; });
+            ProgressMeter meter(enabled, 100, out.File(), [] { return 0.0; });
             if (!enabled) {
                 meter.Update(50);
             }
         }
-        std::fclose(out);
-        EXPECT_EQ(length, 0U) << enabled;
-        std::free(buffer);
+        EXPECT_EQ(out.Written(), "") << enabled;
     }
 }
 

@@ -64,6 +64,14 @@ struct TFixtureCase {
     bool Known;
 };
 
+// Windows' own content sniffing, which the check uses there, does not know
+// tar archives: such files pass unchecked.
+#ifdef _WIN32
+constexpr bool SniffingKnowsTar = false;
+#else
+constexpr bool SniffingKnowsTar = true;
+#endif
+
 // Real files of the kinds the check knows, and one it does not.
 const TFixtureCase FixtureCases[] = {
     {"Bericht.pdf", "Bericht.pdf", true},
@@ -72,7 +80,7 @@ const TFixtureCase FixtureCases[] = {
     {"Brief.docx", "Brief.docx", true},
     // An office file whose parts libmagic does not see still is a ZIP archive.
     {"Archiv.zip", "Brief.odt", true},
-    {"Sicherung.tar", "Sicherung.tar", true},
+    {"Sicherung.tar", "Sicherung.tar", SniffingKnowsTar},
     {"Sicherung.tar.gz", "Sicherung.tar.gz", true},
     {"Notiz-utf8.txt", "Notiz.txt", true},
     {"Notiz-1252.txt", "Notiz.txt", true},
@@ -130,12 +138,13 @@ TEST(PlausibilityTest, LongFilesAreJudgedByTheirHead) {
     struct Case {
         std::string Content;
         const char* Name;
+        bool Known = true;
     };
     const Case cases[] = {
         {splitText, "Lang.txt"},
         {std::string(1, 'x') + splitText, "Lang.txt"},
         {std::string(2, 'x') + splitText, "Lang.txt"},
-        {longTar, "Lang.tar"},
+        {longTar, "Lang.tar", SniffingKnowsTar},
         {pdfThenNoise, "Lang.pdf"},
     };
     for (const Case& c : cases) {
@@ -144,7 +153,7 @@ TEST(PlausibilityTest, LongFilesAreJudgedByTheirHead) {
         EXPECT_TRUE(right.Dialogs.Questions.empty());
         EXPECT_TRUE(SameContent(right.Written, c.Content));
         const TDecryption wrong = EncryptThenDecrypt(c.Content, c.Name, Wrong);
-        EXPECT_EQ(wrong.Dialogs.Questions.size(), 1U);
+        EXPECT_EQ(wrong.Dialogs.Questions.size(), c.Known ? 1U : 0U);
     }
 }
 

@@ -38,6 +38,15 @@ TTypeDetector::~TTypeDetector() {
     }
 }
 
+bool TTypeDetector::Available() const {
+    return FMime != nullptr && FExtensions != nullptr;
+}
+
+bool TTypeDetector::Recognises(std::string_view /*mimeType*/) const {
+    // The magic database describes every format the checks list.
+    return true;
+}
+
 TDetectedType TTypeDetector::Detect(const std::uint8_t* bytes, std::size_t length) {
     if (!Available()) {
         return {};
