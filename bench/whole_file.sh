@@ -4,6 +4,7 @@
 # file, run alternately. Prints each round, then the medians of the time
 # ratios ours / libgcrypt for encryption and decryption, our peak RSS and the
 # load of the machine. Ours includes its durability steps (fsync, rename).
+# Every run starts with its input in the cache.
 # Usage: bench/whole_file.sh [SIZE_MIB (256)] [ROUNDS (7)] [BUILD_DIR (build)]
 # The command arrays below are used through their names in pair.
 # shellcheck disable=SC2034
@@ -71,6 +72,11 @@ printf '%s MiB, %s rounds, load: %s\n' "$size_mib" "$rounds" "$(cut -d' ' -f1-3 
 printf '%-6s %22s %22s\n' round "encrypt ours tool ratio" "decrypt ours tool ratio"
 for ((round = 1; round <= rounds; ++round)); do
     enc=$(pair "$round" enc)
+    # Both encrypted files into the cache, as the plain file is: zweifisch
+    # drops its output from the cache once it is on the disk, the tool does
+    # not, and neither decryption should read from the disk where the other
+    # reads from memory.
+    cat "$work/ours.enc" "$work/tool.enc" > /dev/null
     dec=$(pair "$round" dec)
     cmp -s "$work/plain" "$work/ours.dec" || { echo "round trip differs" >&2; exit 1; }
     rm -f "$work/ours.dec" "$work/tool.dec"
