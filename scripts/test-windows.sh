@@ -74,7 +74,7 @@ ctest_failed=0
 # Only failures and skips are shown, with their output. A test that fails is
 # run once more: wine now and then fails to start a program at all (seen
 # once in about ten runs, 0.01 s, no output); a real failure fails twice.
-(cd "$win" && ctest -j"$(nproc)" --output-on-failure -E '_NOT_BUILT$' --repeat after-failure:2 \
+(cd "$win" && ctest -j"$(nproc)" --output-on-failure -E '_NOT_BUILT$' --repeat until-pass:2 \
     --output-junit "$win/ctest-junit.xml" | grep -v -E '^ +Start |   Passed +[0-9.]+ sec$') ||
     ctest_failed=1
 not_built=$(cd "$win" && ctest -N -R '_NOT_BUILT$' | sed -n 's/^ *Test *#[0-9]*: //p')
