@@ -53,7 +53,10 @@ mkdir -p "$WINEPREFIX"
 # The server stays up between the many short runs (stop_wine ends it); its
 # standard streams are not the job's, so that it holds no pipe of a caller.
 wineserver -p </dev/null >/dev/null 2>&1
-wine wineboot --init >/dev/null 2>&1
+# wineboot also starts wine's background services, which outlive the program
+# that started them: started here without our pipes, they cannot keep ctest
+# waiting for the end of a test's output.
+wine wineboot --init </dev/null >/dev/null 2>&1
 echo "== wine ready after $(($(date +%s) - wine_started)) s"
 
 echo "== Windows build (core, operations, command-line tool, tests)"
