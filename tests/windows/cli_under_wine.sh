@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end checks of the Windows zweifisch-cli.exe under wine, beside the
 # Linux build's zweifisch-cli: bytes that text mode would change, names with
-# umlauts and "€", --force, a drive-letter target with backslashes, and files
-# exchanged between the two builds in both directions.
+# umlauts and "€", --force, a drive-letter target with backslashes, two runs
+# racing for one name, and files exchanged between the two builds in both
+# directions.
 # Usage: cli_under_wine.sh LINUX_BUILD WINDOWS_BUILD (scripts/test-windows.sh
 # sets up wine). The last line sums up.
 set -uo pipefail
@@ -121,6 +122,32 @@ drive_letter_target() {
         "$linux_cli" decrypt --password-file ../pw "$on_c/sub/out.enc" back && same ../binary back
 }
 check "C:\\...\\out.enc keeps the unfinished output in its own folder" drive_letter_target
+
+# Two runs for one new name, both started while it is free (their input
+# arrives later): one writes it, the other says it is taken, and the file is
+# the winner's whole output.
+two_runs_one_name() {
+    mkdir race && cd race || return 1
+    head -c 100000 ../binary >a
+    head -c 100001 ../binary >b
+    { sleep 1; cat a; } | "$win_cli" encrypt --password-file ../pw - out 2>err-a &
+    local pa=$!
+    { sleep 1; cat b; } | "$win_cli" encrypt --password-file ../pw - out 2>err-b &
+    local pb=$! sa sb
+    wait $pa
+    sa=$?
+    wait $pb
+    sb=$?
+    local said
+    said=$(cat err-a err-b)
+    [ $((sa + sb)) = 1 ] && [ "$said" = "zweifisch-cli: Datei out ist bereits vorhanden!" ] ||
+        { echo "statuses $sa $sb, said: $said"; return 1; }
+    local size
+    size=$(stat -c %s out)
+    [ "$size" = 100008 ] || [ "$size" = 100009 ] || { echo "out has $size bytes"; return 1; }
+    names_are . a b out err-a err-b
+}
+check "two runs for one new name: one writes it, the other is refused" two_runs_one_name
 
 # The two builds read each other's files, for every length class and both
 # kinds of password.
