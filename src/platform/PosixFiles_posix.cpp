@@ -8,22 +8,6 @@ std::int64_t ReadSome(int descriptor, void* buffer, std::size_t count) noexcept 
     return RetryInterrupted([&] { return ::read(descriptor, buffer, count); });
 }
 
-std::int64_t ReadFully(int descriptor, void* buffer, std::size_t count) noexcept {
-    auto* bytes = static_cast<std::uint8_t*>(buffer);
-    std::size_t filled = 0;
-    while (filled < count) {
-        const std::int64_t got = ReadSome(descriptor, bytes + filled, count - filled);
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    return static_cast<std::int64_t>(filled);
-}
-
 bool WriteFully(int descriptor, const void* data, std::size_t count) noexcept {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     while (count > 0) {

@@ -29,6 +29,10 @@ std::string FinalLinkTarget(const std::string& path);
 // system allows.
 unsigned CurrentUmask();
 
+// A hidden name for a file being written: ".zweifisch-" and 96 random bits
+// in hex, then ".tmp".
+std::string RandomLeafName();
+
 // A new file that nobody else can read while it is written and that gets its
 // name only when it is complete.
 //

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,20 +36,6 @@ void RememberPending(const std::string& path) {
 
 void ForgetPending() {
     gHasPendingPath = 0;
-}
-
-std::string RandomLeafName() {
-    static const char digits[] = "0123456789abcdef";
-    std::random_device device;
-    std::string name = ".zweifisch-";
-    for (int i = 0; i < 3; ++i) {
-        auto value = device();
-        for (int nibble = 0; nibble < 8; ++nibble) {
-            name += digits[value & 0xF];
-            value >>= 4;
-        }
-    }
-    return name + ".tmp";
 }
 
 // Path of Leaf in Folder, spelled as the folder is.

@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <vector>
 
 namespace {
@@ -36,20 +35,6 @@ void RememberPending(const std::wstring& path) {
 
 void ForgetPending() {
     gHasPendingPath = 0;
-}
-
-std::string RandomLeafName() {
-    static const char digits[] = "0123456789abcdef";
-    std::random_device device;
-    std::string name = ".zweifisch-";
-    for (int i = 0; i < 3; ++i) {
-        auto value = device();
-        for (int nibble = 0; nibble < 8; ++nibble) {
-            name += digits[value & 0xF];
-            value >>= 4;
-        }
-    }
-    return name + ".tmp";
 }
 
 bool SetDeleteOnClose(HANDLE handle, bool on) {
@@ -108,14 +93,10 @@ bool MayPassSoon(DWORD error) {
            error == ERROR_ACCESS_DENIED;
 }
 
-TEntryInfo EntryOfPath(const std::string& path) {
+// What Windows tells of an open file, as the entry the callers expect: no
+// owner, and the read-only mark as the only permission.
+TEntryInfo EntryOf(const TWin32Identity& identity) {
     TEntryInfo entry;
-    const HANDLE handle = OpenForQuery(path);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return entry;
-    }
-    const TWin32Identity identity = IdentityOf(handle);
-    ::CloseHandle(handle);
     if (!identity.Ok) {
         return entry;
     }
@@ -124,6 +105,16 @@ TEntryInfo EntryOfPath(const std::string& path) {
                                         : TEntryKind::ekOther;
     entry.Mode = (identity.Attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
     return entry;
+}
+
+TEntryInfo EntryOfPath(const std::string& path) {
+    const HANDLE handle = OpenForQuery(path);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    const TWin32Identity identity = IdentityOf(handle);
+    ::CloseHandle(handle);
+    return EntryOf(identity);
 }
 
 } // namespace
@@ -133,18 +124,8 @@ TEntryInfo QueryEntry(const std::string& path) {
 }
 
 TEntryInfo QueryDescriptor(int descriptor) {
-    TEntryInfo entry;
     const HANDLE handle = HandleOf(descriptor);
-    const TWin32Identity identity =
-        handle == INVALID_HANDLE_VALUE ? TWin32Identity{} : IdentityOf(handle);
-    if (!identity.Ok) {
-        return entry;
-    }
-    entry.Kind = identity.IsRegular     ? TEntryKind::ekRegular
-                 : identity.IsDirectory ? TEntryKind::ekDirectory
-                                        : TEntryKind::ekOther;
-    entry.Mode = (identity.Attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
-    return entry;
+    return EntryOf(handle == INVALID_HANDLE_VALUE ? TWin32Identity{} : IdentityOf(handle));
 }
 
 // Windows follows links and junctions when a file is opened; the program
