@@ -1,9 +1,13 @@
 // Draws the button, indicator, dialog and header pictures with QPainter and
 // writes them as 8-bit RGBA PNG files, each at its size and at twice its size,
 // into the folder given as argument; below it, in icons/hicolor, the
-// application icon as PNG files of the usual sizes and as SVG.
+// application icon as PNG files of the usual sizes and as SVG, and in icons/
+// the same icon as a Windows .ico file.
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
@@ -311,23 +315,66 @@ bool DrawPicture(const QDir& folder, const Picture& picture, int scale) {
     return Save(image, folder.filePath(QString::fromLatin1(picture.name) + suffix + ".png"));
 }
 
+QImage AppIconImage(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal scale = qreal(size) / IconCanvas;
+    painter.scale(scale, scale);
+    DrawAppIcon(painter, 1 / scale);
+    return image;
+}
+
+// The icon as a Windows .ico file at Path: one PNG-compressed picture per
+// size, the sizes Explorer, the taskbar and the Start menu ask for. Qt's own
+// .ico writer stores a single picture only.
+bool SaveWindowsIcon(const QString& path) {
+    const int sizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
+    QList<QByteArray> pngs;
+    for (int size : sizes) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!AppIconImage(size).save(&buffer, "PNG")) {
+            return false;
+        }
+        pngs.append(png);
+    }
+    QByteArray ico;
+    QDataStream out(&ico, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    // ICONDIR: reserved, type 1 (icon), count; then one 16-byte entry per
+    // picture, then the pictures.
+    out << quint16(0) << quint16(1) << quint16(pngs.size());
+    quint32 offset = 6 + 16 * quint32(pngs.size());
+    for (qsizetype i = 0; i < pngs.size(); ++i) {
+        const int size = sizes[i];
+        // Width and height 0 stand for 256.
+        out << quint8(size % 256) << quint8(size % 256) << quint8(0) << quint8(0);
+        out << quint16(1) << quint16(32) << quint32(pngs[i].size()) << offset;
+        offset += quint32(pngs[i].size());
+    }
+    for (const QByteArray& png : pngs) {
+        out.writeRawData(png.constData(), int(png.size()));
+    }
+    QFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly) ||
+        file.write(ico) != ico.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
 // The icon in the freedesktop hicolor layout below Folder: one PNG per size
 // and the scalable SVG, all named after the application's id.
 bool DrawAppIcons(const QDir& folder) {
     const QString name = QStringLiteral(ZWEIFISCH_APP_ID);
     for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
-        QImage image(size, size, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            const qreal scale = qreal(size) / IconCanvas;
-            painter.scale(scale, scale);
-            DrawAppIcon(painter, 1 / scale);
-        }
         const QString path =
             folder.filePath(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(name));
-        if (!Save(image, path)) {
+        if (!Save(AppIconImage(size), path)) {
             return false;
         }
     }
@@ -372,5 +419,7 @@ int main(int argc, char* argv[]) {
             }
         }
     }
-    return DrawAppIcons(QDir(folder.filePath(QStringLiteral("icons/hicolor")))) ? 0 : 1;
+    const bool drawn = DrawAppIcons(QDir(folder.filePath(QStringLiteral("icons/hicolor")))) &&
+                       SaveWindowsIcon(folder.filePath(QStringLiteral("icons/zweifisch.ico")));
+    return drawn ? 0 : 1;
 }
