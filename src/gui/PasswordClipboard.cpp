@@ -10,9 +10,28 @@
 
 namespace {
 
-// Klipper and other clipboard managers leave data with this hint out of
-// their history.
-const QString PasswordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
+// Marks that ask whoever watches the clipboard to leave the password alone,
+// put beside it: Klipper and other clipboard managers of the Linux desktops
+// leave data with the first one out of their history. On Windows Qt turns a
+// format named like a registered clipboard format into that format: these
+// keep the password out of clipboard monitors, the clipboard history (Win+V)
+// and the cloud clipboard (the last two read the DWORD 0 as "no").
+struct TClipboardMark {
+    QString Format;
+    QByteArray Value;
+};
+
+const QList<TClipboardMark>& ClipboardMarks() {
+    static const QList<TClipboardMark> marks = {
+        {QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret")},
+#ifdef Q_OS_WIN
+        {QStringLiteral("ExcludeClipboardContentFromMonitorProcessing"), QByteArray(4, '\0')},
+        {QStringLiteral("CanIncludeInClipboardHistory"), QByteArray(4, '\0')},
+        {QStringLiteral("CanUploadToCloudClipboard"), QByteArray(4, '\0')},
+#endif
+    };
+    return marks;
+}
 
 QClipboard* Clipboard() {
     return QGuiApplication::clipboard();
@@ -51,7 +70,9 @@ void TPasswordClipboard::Offer(const QString& password) {
     FBytes = password.toUtf8();
     auto* data = new QMimeData;
     data->setData(QStringLiteral("text/plain"), FBytes);
-    data->setData(PasswordManagerHint, QByteArrayLiteral("secret"));
+    for (const TClipboardMark& mark : ClipboardMarks()) {
+        data->setData(mark.Format, mark.Value);
+    }
     FOffered = data;
     clipboard->setMimeData(data); // the clipboard owns it from here on
     FExpiry->start();
