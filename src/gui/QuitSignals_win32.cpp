@@ -1,56 +1,52 @@
 #include "gui/QuitSignals.h"
 
 #include "gui/OperationRunner.h"
-#include "operations/AtomicReplacement.h"
 
-#include <QMetaObject>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 
-#include <atomic>
 #include <windows.h>
 
 namespace {
 
-// What the handler may touch: the runner, reached through a queued call into
-// its own thread, and the token of the work under way. Windows runs console
-// control handlers on a thread of their own, so no pipe is needed to wake
-// the event loop.
-std::atomic<TOperationRunner*> Runner{nullptr};
-std::atomic<TCancelToken*> Token{nullptr};
-std::atomic<int> EventCount{0};
+// A window program on Windows has no console and gets no console events: it
+// is asked to end by messages. WM_CLOSE (taskkill, "Task beenden", closing
+// from the taskbar) reaches the main window as a close and is handled there,
+// as the user's close is. The end of the session (signing out, shutting
+// down) leaves no time to ask: on WM_ENDSESSION work under way is cancelled
+// and the event loops end. Windows ends the process once the message has
+// been answered; the unfinished output, opened to be deleted when its handle
+// closes, goes with the process.
+class TSessionEndFilter : public QAbstractNativeEventFilter {
+public:
+    explicit TSessionEndFilter(TOperationRunner& runner) : FRunner(runner) {}
 
-BOOL WINAPI OnConsoleEvent(DWORD event) {
-    switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-    case CTRL_CLOSE_EVENT:
-        break;
-    default:
-        return FALSE;
+    bool nativeEventFilter(const QByteArray& /*eventType*/, void* message,
+                           qintptr* /*result*/) override {
+        const auto* msg = static_cast<const MSG*>(message);
+        if (msg->message == WM_ENDSESSION && msg->wParam != FALSE && !FRunner.IsQuitting()) {
+            FRunner.QuitNow();
+        }
+        return false; // Qt answers the message as it does for every program
     }
-    if (TCancelToken* token = Token.load()) {
-        token->Cancel();
-    }
-    TOperationRunner* runner = Runner.load();
-    if (runner == nullptr || EventCount.fetch_add(1) > 0) {
-        // Asked again while the clean-up runs: end now, leaving nothing.
-        AtomicReplacement::RemovePendingTemporaryFile();
-        return FALSE; // the next handler, the system's, ends the process
-    }
-    QMetaObject::invokeMethod(
-        runner, [runner] { runner->QuitNow(); }, Qt::QueuedConnection);
-    return TRUE;
-}
+
+private:
+    TOperationRunner& FRunner;
+};
+
+TSessionEndFilter* Filter = nullptr;
 
 } // namespace
 
 TQuitSignals::TQuitSignals(TOperationRunner& runner) : FRunner(runner) {
-    Token = &runner.CancelToken();
-    Runner = &runner;
-    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+    Filter = new TSessionEndFilter(runner);
+    QCoreApplication::instance()->installNativeEventFilter(Filter);
 }
 
 TQuitSignals::~TQuitSignals() {
-    SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
-    Runner = nullptr;
-    Token = nullptr;
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->removeNativeEventFilter(Filter);
+    }
+    delete Filter;
+    Filter = nullptr;
 }
