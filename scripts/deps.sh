@@ -14,12 +14,17 @@ PACKAGES=(
     qt6-svg-dev scdoc man-db desktop-file-utils appstream dpkg-dev lintian
 )
 # mingw-w64 with the posix thread model (std::thread), 64-bit wine to run the
-# programs, and GoogleTest's sources to build it for Windows.
+# programs, GoogleTest's sources to build it for Windows, Qt's German texts,
+# NSIS for the installer, and Xvfb, xdotool and the screenshot tools for the
+# window under wine. The Qt kit's own needs are installed by
+# scripts/qt-windows-kit.sh.
 WINDOWS_PACKAGES=(
     cmake ninja-build
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
     wine wine64
     googletest
+    qt6-translations-l10n nsis
+    xvfb xdotool x11-apps x11-utils netpbm
 )
 if [ "${1:-}" = "--windows" ]; then
     PACKAGES=("${WINDOWS_PACKAGES[@]}")

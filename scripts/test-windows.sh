@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# The Windows cross job: builds the core, the operations, the command-line
-# tool and their tests for 64-bit Windows with mingw-w64 into build-win/, runs
-# the tests under wine (ctest through the emulator), then runs the
-# command-line tests against zweifisch-cli.exe: the Linux build's test_cli
-# through a wine wrapper, and tests/windows/cli_under_wine.sh (Windows-only
-# checks and files exchanged with the Linux build). Prints the figures.
+# The Windows cross job: takes (or builds once) the Qt kit for Windows
+# (scripts/qt-windows-kit.sh), builds the window, the command-line tool and
+# their tests for 64-bit Windows with mingw-w64 into build-win/, runs the
+# tests under wine (ctest through the emulator; the Qt tests offscreen), then
+# runs the command-line tests against zweifisch-cli.exe: the Linux build's
+# test_cli through a wine wrapper, and tests/windows/cli_under_wine.sh
+# (Windows-only checks and files exchanged with the Linux build). Then it
+# gathers the runnable folder build-win/dist/, the zip and the installer
+# (scripts/package-windows.sh), drives the window under wine on Xvfb
+# (tests/windows/window_under_wine.sh) and installs and uninstalls it
+# (tests/windows/installer_under_wine.sh); screenshots go to
+# build-win/artifacts/. Prints the figures.
 #
-# Needs the Linux build in build/ for test_cli and the Linux zweifisch-cli;
-# scripts/test.sh has made it, otherwise the two targets are built here.
+# Needs the Linux build in build/ for test_cli, the Linux zweifisch-cli and
+# the independent decryption; scripts/test.sh has made it, otherwise the
+# targets are built here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -19,6 +26,13 @@ scripts/deps.sh --windows
 win=$root/build-win
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
+# The Qt kit: built once per machine into a cache folder (15 to 40 minutes
+# on two cores), taken from there afterwards.
+kit_started=$(date +%s)
+kit=$(scripts/qt-windows-kit.sh | tail -1)
+kit_seconds=$(($(date +%s) - kit_started))
+echo "== Qt kit for Windows: $kit ($kit_seconds s)"
+
 # wine: a private prefix inside the build tree, no debug chatter, no offer to
 # install Mono or Gecko, no windows; UTF-8 so that arguments and names reach
 # the programs as typed.
@@ -26,7 +40,15 @@ export WINEPREFIX=$win/wineprefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=C.UTF-8
-unset LC_ALL LANGUAGE DISPLAY WAYLAND_DISPLAY
+unset LC_ALL LANGUAGE DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+# The DLLs of the programs and tests: Qt's from the kit, MinGW's C++ runtime.
+windows_path() {
+    local path="Z:$1"
+    echo "${path//\//\\}"
+}
+gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+WINEPATH="$(windows_path "$kit/bin");$(windows_path "$gcc_dlls");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+export WINEPATH
 stop_wine() {
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
@@ -59,13 +81,14 @@ wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot --init </dev/null >/dev/null 2>&1
 echo "== wine ready after $(($(date +%s) - wine_started)) s"
 
-echo "== Windows build (core, operations, command-line tool, tests)"
+echo "== Windows build (core, operations, window, command-line tool, tests)"
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZWEIFISCH_GUI=OFF -DZWEIFISCH_WERROR=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZWEIFISCH_GUI=ON -DZWEIFISCH_WERROR=ON \
+    -DZWEIFISCH_QT_KIT="$kit" -DCMAKE_PREFIX_PATH="$kit" -DQT_HOST_PATH=/usr \
     -DGTest_DIR="$gtest/install/lib/cmake/GTest" "${launcher[@]}" >/dev/null
 build_failed=0
 cmake --build "$win" -j"$(nproc)" -- -k 0 || build_failed=1
@@ -89,7 +112,7 @@ if [ ! -f "$linux/CMakeCache.txt" ]; then
     cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZWEIFISCH_WERROR=ON \
         "${launcher[@]}" >/dev/null
 fi
-cmake --build "$linux" -j"$(nproc)" --target zweifisch-cli test_cli
+cmake --build "$linux" -j"$(nproc)" --target zweifisch-cli test_cli reference_decrypt
 exe=$win/src/zweifisch-cli.exe
 cli_failed=0
 cli_summary="not run: zweifisch-cli.exe did not build"
@@ -111,6 +134,29 @@ else
     cli_failed=1
 fi
 
+# The runnable folder, the zip and the installer; the window and the
+# installer under wine.
+echo "== Runnable folder, zip and installer"
+package_failed=0
+window_summary="not run: the window or the installer did not build"
+installer_summary=$window_summary
+if packages=$(scripts/package-windows.sh "$win" "$kit"); then
+    echo "$packages"
+    echo "== The window under wine"
+    window_out=$(mktemp)
+    tests/windows/window_under_wine.sh "$win/dist" "$linux" "$win/artifacts" 2>&1 | tee "$window_out" ||
+        package_failed=1
+    window_summary=$(tail -1 "$window_out")
+    startup=$(grep -m1 '^window appeared after' "$window_out" || true)
+    echo "== The installer under wine"
+    tests/windows/installer_under_wine.sh "$win"/zweifisch-*-setup.exe "$win/artifacts" 2>&1 |
+        tee "$window_out" || package_failed=1
+    installer_summary=$(tail -1 "$window_out")
+    rm -f "$window_out"
+else
+    package_failed=1
+fi
+
 # The figures.
 junit=$win/ctest-junit.xml
 count() { grep -o -m1 "[[:space:]]$1=\"[0-9]*\"" "$junit" | grep -o "[0-9]*" || echo "?"; }
@@ -122,9 +168,14 @@ if [ -f "$junit" ]; then
 fi
 echo "test_cli against zweifisch-cli.exe: $cli_summary"
 echo "cli_under_wine.sh: $e2e_summary"
+echo "window_under_wine.sh: $window_summary"
+[ -n "${startup:-}" ] && echo "$startup"
+echo "installer_under_wine.sh: $installer_summary"
+[ -n "${packages:-}" ] && echo "$packages"
+echo "Qt kit: $kit_seconds s to build or find"
 if [ -n "$not_built" ]; then
     echo "not built:" $not_built
 fi
 echo "minutes: $(minutes_since "$started")"
 
-[ $build_failed -eq 0 ] && [ $ctest_failed -eq 0 ] && [ $cli_failed -eq 0 ]
+[ $build_failed -eq 0 ] && [ $ctest_failed -eq 0 ] && [ $cli_failed -eq 0 ] && [ $package_failed -eq 0 ]

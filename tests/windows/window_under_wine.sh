@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The Windows window (zweifisch.exe from the runnable folder) under wine on
+# Xvfb, driven by the keyboard alone: it appears with its German caption;
+# a binary file with an umlaut in its name, typed as a Windows path (drive
+# letter, backslashes), is encrypted on "Verschlüsseln"; the independent
+# decryption (tests/windows/reference_decrypt.cpp) opens what it wrote; a
+# second run to the same name asks whether to replace it, and "Nein" leaves
+# the file while "Ja" replaces it; "Entschlüsseln" brings the file back byte
+# for byte; taskkill ends the program. Screenshots go to ARTIFACTS.
+#
+# Usage: window_under_wine.sh DIST-FOLDER LINUX-BUILD ARTIFACTS
+# (scripts/test-windows.sh sets up wine). Prints the start-up times.
+set -euo pipefail
+dist=$(realpath "$1")
+reference=$(realpath "$2")/tests/reference_decrypt
+artifacts=$3
+mkdir -p "$artifacts"
+source "$(dirname "$(realpath "$0")")/../e2e/lib/window.sh"
+start_display
+unset QT_QPA_PLATFORM # the lib's choice for Linux; Windows has its own
+
+caption="^Datei verschlüsseln und entschlüsseln$"
+# The scratch folder as Windows names it: wine's drive Z: is the root.
+windows_path() {
+    local path="Z:$1"
+    echo "${path//\//\\}"
+}
+# Non-ASCII characters reach wine reliably one key at a time.
+type_slowly() {
+    local text=$1 i
+    for ((i = 0; i < ${#text}; i++)); do
+        xdotool type --clearmodifiers "${text:i:1}"
+        sleep 0.08
+    done
+    sleep 0.3
+}
+# wait_window NAME: the id of the visible window of that caption.
+wait_window() {
+    local id
+    id=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -1) || return 1
+    [ -n "$id" ] && echo "$id"
+}
+gone() { # NAME: waits until no window of that caption is visible
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+focus() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+    sleep 0.5
+}
+start_window() { # prints the seconds until the window is there
+    local started=$(date +%s.%N)
+    wine "$dist/zweifisch.exe" >>"$work/log" 2>&1 &
+    app=$!
+    window=$(wait_window "$caption") || fail "the window did not appear"
+    awk -v s="$started" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }'
+}
+# confirm NAME SHOT: waits for the message box NAME, keeps a screenshot and
+# closes it with Return.
+confirm() {
+    local box
+    box=$(wait_window "^$1$") || fail "no \"$1\" box ($2)"
+    sleep 0.5
+    shoot "windows-$2" "$box"
+    focus "$box"
+    xdotool key Return
+    gone "^$1$" || fail "the \"$1\" box of $2 did not close"
+    sleep 1
+}
+
+head -c 100003 /dev/urandom >"$work/Grüße.bin"
+password=Geheim-2024
+plain=$(windows_path "$work/Grüße.bin")
+crypted="$work/Grüße-Crypted.bin"
+
+first=$(start_window)
+taskkill_window() {
+    wine taskkill /im zweifisch.exe >/dev/null 2>&1 || true
+    for _ in $(seq 100); do
+        kill -0 "$app" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+taskkill_window || fail "taskkill did not end the program"
+second=$(start_window)
+echo "window appeared after $first s (first start), $second s (second start)"
+sleep 1
+focus "$window"
+shoot windows-start "$window"
+
+# Encrypt: from "Entschlüsseln" Control+Tab goes to "Verschlüsseln", whose
+# input field then has the focus.
+xdotool key ctrl+Tab
+sleep 0.5
+type_slowly "$plain"
+keys Return ctrl+a # the password field; the output name is proposed
+type_text "$password"
+keys Return Return # past the proposed output name to "Verschlüsseln"
+shoot windows-crypt-page "$window"
+keys space
+confirm Information encrypted
+[ -f "$crypted" ] || fail "no encrypted file $crypted: $(ls "$work")"
+[ "$(stat -c %s "$crypted")" -eq $((100003 + 8)) ] || fail "the encrypted file has the wrong size"
+"$reference" "$password" "$crypted" "$work/reference.bin"
+cmp -s "$work/Grüße.bin" "$work/reference.bin" ||
+    fail "the independent decryption does not give back the original"
+
+# Once more to the same name: the question; "Nein" (the default, Return)
+# leaves the file, "Ja" (one Tab back) replaces it.
+cp "$crypted" "$work/first.bin"
+focus "$window"
+keys space
+question=$(wait_window "^Bestätigen$") || fail "no question before replacing"
+sleep 0.5
+shoot windows-replace-question "$question"
+focus "$question"
+keys Return
+gone "^Bestätigen$" || fail "\"Nein\" did not close the question"
+sleep 1
+cmp -s "$crypted" "$work/first.bin" || fail "\"Nein\" changed the file"
+focus "$window"
+keys space
+question=$(wait_window "^Bestätigen$") || fail "no question the second time"
+focus "$question"
+keys shift+Tab space
+confirm Information replaced
+cmp -s "$crypted" "$work/first.bin" && fail "\"Ja\" did not replace the file"
+"$reference" "$password" "$crypted" "$work/reference.bin"
+cmp -s "$work/Grüße.bin" "$work/reference.bin" || fail "the replaced file does not decrypt"
+
+# Decrypt on "Entschlüsseln" into a new name.
+focus "$window"
+keys ctrl+Tab
+type_slowly "$(windows_path "$crypted")"
+keys Return
+type_text "$password"
+keys Return ctrl+a
+type_slowly "$(windows_path "$work/zurück.bin")"
+keys Return
+shoot windows-decrypt-page "$window"
+keys space
+confirm Information decrypted
+cmp "$work/Grüße.bin" "$work/zurück.bin" || fail "the decrypted file differs from the original"
+
+taskkill_window || fail "taskkill did not end the program"
+leftovers=$(ls -A "$work" | grep -v -x -e 'Grüße.bin' -e 'Grüße-Crypted.bin' -e 'zurück.bin' \
+    -e first.bin -e reference.bin -e log -e display || true)
+[ -z "$leftovers" ] || fail "left behind: $leftovers"
+echo "the window under wine encrypted, replaced on \"Ja\", kept on \"Nein\" and decrypted; the reference agrees"
