@@ -1,34 +1,36 @@
 #include "gui/FileNames.h"
 
 #include "gui/TextTrim.h"
+#include "platform/Paths.h"
 
 #include <QLocale>
 
 namespace {
 
-constexpr QChar Delimiter = u'/';
+// The length of Path's folder part with its trailing separator, as the
+// system spells paths (on Windows also "\", drive letters and UNC names).
+qsizetype FolderPrefixSize(const QString& path) {
+    return static_cast<qsizetype>(FolderPrefixLength(path.toStdU16String()));
+}
 
 // Index of the extension's dot within Path, or -1 when it has none.
 qsizetype ExtensionIndex(const QString& path) {
     const qsizetype dot = path.lastIndexOf(u'.');
-    return dot > path.lastIndexOf(Delimiter) ? dot : -1;
+    return dot >= FolderPrefixSize(path) ? dot : -1;
 }
 
 } // namespace
 
 QString FolderPart(const QString& path) {
-    const qsizetype delimiter = path.lastIndexOf(Delimiter);
-    if (delimiter < 0) {
+    const std::u16string text = path.toStdU16String();
+    if (FolderPrefixLength(text) == 0) {
         return {};
     }
-    if (delimiter == 0) {
-        return QString(Delimiter);
-    }
-    return path.left(delimiter);
+    return QString::fromStdU16String(FolderOf(text));
 }
 
 QString FileNamePart(const QString& path) {
-    return path.mid(path.lastIndexOf(Delimiter) + 1);
+    return path.mid(FolderPrefixSize(path));
 }
 
 QString ExtensionPart(const QString& path) {
@@ -37,10 +39,8 @@ QString ExtensionPart(const QString& path) {
 }
 
 QString DerivedOutputName(const QString& path, const QString& word) {
-    QString folder = FolderPart(path);
-    if (!folder.isEmpty() && !folder.endsWith(Delimiter)) {
-        folder += Delimiter;
-    }
+    // The folder as typed, separators and drive included.
+    const QString folder = path.left(FolderPrefixSize(path));
     const QString name = FileNamePart(path);
     const QString extension = ExtensionPart(name);
     const QString base = name.left(name.size() - extension.size());

@@ -2,22 +2,26 @@
 
 #include <QString>
 
-// Parts of a path as the page fields use them. The path delimiter is "/".
+// Parts of a path as the page fields use them, split as the system spells
+// paths (platform/Paths.h): "/" everywhere; on Windows also "\", drive
+// letters ("C:\", "C:") and UNC names ("\\server\share\").
 
-// Everything before the last delimiter, without it; the root itself for a
-// path directly under the root; empty when there is no delimiter.
+// Everything before the last separator, without it; the root itself for a
+// path directly under the root (on Windows also "C:\", or "C:" for a name in
+// a drive's current folder); empty when there is no folder part.
 QString FolderPart(const QString& path);
 
-// The part after the last delimiter (the whole path without one).
+// The part after the folder part (the whole path without one).
 QString FileNamePart(const QString& path);
 
 // From the last "." of the file name part to its end, the dot included;
 // empty when the file name part has no dot.
 QString ExtensionPart(const QString& path);
 
-// The name proposed for the output of Path: its folder, its file name without
-// the extension, "-", Word and the extension. "/a/Bericht.pdf" with "Crypted"
-// gives "/a/Bericht-Crypted.pdf". A name without folder stays without folder.
+// The name proposed for the output of Path: its folder as typed, its file
+// name without the extension, "-", Word and the extension. "/a/Bericht.pdf"
+// with "Crypted" gives "/a/Bericht-Crypted.pdf". A name without folder stays
+// without folder.
 QString DerivedOutputName(const QString& path, const QString& word);
 
 // Text with its extension replaced by Extension: appended to a name without

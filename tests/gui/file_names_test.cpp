@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <array>
+
 class FileNamesTest : public QObject {
     Q_OBJECT
 
@@ -31,6 +33,23 @@ private slots:
         QTest::newRow("no folder stays without") << "x.pdf"
                                                  << "Decrypted"
                                                  << "x-Decrypted.pdf";
+#ifdef Q_OS_WIN
+        // The folder stays as typed: separators, drive and server.
+        const QList<std::array<const char*, 3>> windows = {
+            {"drive, backslashes", R"(C:\Users\demo\Bericht.pdf)",
+             R"(C:\Users\demo\Bericht-Crypted.pdf)"},
+            {"drive, slashes", "C:/Users/demo/Bericht.pdf", "C:/Users/demo/Bericht-Crypted.pdf"},
+            {"both separators", R"(C:\a/b\Bericht.pdf)", R"(C:\a/b\Bericht-Crypted.pdf)"},
+            {"drive root", R"(Z:\x.pdf)", R"(Z:\x-Crypted.pdf)"},
+            {"drive's current folder", "C:x.pdf", "C:x-Crypted.pdf"},
+            {"UNC", R"(\\server\share\Bericht.pdf)", R"(\\server\share\Bericht-Crypted.pdf)"},
+            {"dot in a folder, backslash", R"(C:\a.b\notizen)", R"(C:\a.b\notizen-Crypted)"},
+        };
+        for (const auto& [name, path, expected] : windows) {
+            QTest::newRow(name) << QString::fromUtf8(path) << "Crypted"
+                                << QString::fromUtf8(expected);
+        }
+#endif
     }
 
     void derivedOutputName() {
@@ -51,6 +70,20 @@ private slots:
                               << "";
         QTest::newRow("trailing delimiter") << "/tmp/"
                                             << "/tmp";
+#ifdef Q_OS_WIN
+        const QList<std::array<const char*, 3>> windows = {
+            {"drive, backslashes", R"(C:\gibt\es\x.pdf)", R"(C:\gibt\es)"},
+            {"drive, slashes", "C:/gibt/es/x.pdf", "C:/gibt/es"},
+            {"drive root", R"(C:\x.pdf)", R"(C:\)"},
+            {"drive's current folder", "C:x.pdf", "C:"},
+            {"root of the current drive", R"(\x.pdf)", R"(\)"},
+            {"UNC", R"(\\server\share\x.pdf)", R"(\\server\share)"},
+            {"trailing backslash", R"(C:\tmp\)", R"(C:\tmp)"},
+        };
+        for (const auto& [name, path, folder] : windows) {
+            QTest::newRow(name) << QString::fromUtf8(path) << QString::fromUtf8(folder);
+        }
+#endif
     }
 
     void folderPart() {
@@ -94,6 +127,11 @@ private slots:
         QVERIFY(ExtensionsDiffer(QStringLiteral(""), QStringLiteral(".pdf")));
         QCOMPARE(ExtensionPart(QStringLiteral("/a.b/c")), QString());
         QCOMPARE(ExtensionPart(QStringLiteral("/a/c.tar.gz")), QStringLiteral(".gz"));
+#ifdef Q_OS_WIN
+        QCOMPARE(ExtensionPart(QStringLiteral(R"(C:\a.b\c)")), QString());
+        QCOMPARE(ReplaceExtension(QStringLiteral(R"(C:\a.b\Ziel)"), QStringLiteral(".pdf")),
+                 QStringLiteral(R"(C:\a.b\Ziel.pdf)"));
+#endif
     }
 };
 

@@ -180,6 +180,19 @@ private slots:
         QTest::newRow("output new file") << output << "/tmp/gibt-es-nicht.pdf" << true << "";
         QTest::newRow("output with blanks") << output << "  /tmp/x.pdf " << true << "";
         QTest::newRow("output empty") << output << "" << false << "";
+#ifdef Q_OS_WIN
+        // Windows spellings: drive letters, "\" and "/", the drive's root.
+        const QString temp = QDir::toNativeSeparators(QDir::tempPath());
+        QTest::newRow("input with backslashes")
+            << input << temp + R"(\gibt-es-nicht.pdf)" << false
+            << QStringLiteral("Datei \"%1\\gibt-es-nicht.pdf\" existiert nicht!").arg(temp);
+        QTest::newRow("output with backslashes") << output << temp + R"(\x.pdf)" << true << "";
+        QTest::newRow("output with slashes") << output << QDir::tempPath() + "/x.pdf" << true << "";
+        QTest::newRow("output under a drive's root") << output << R"(C:\x.pdf)" << true << "";
+        QTest::newRow("output folder missing, backslashes")
+            << output << R"(C:\gibt\es\nicht\x.pdf)" << false
+            << R"(Kann Verzeichnis "C:\gibt\es\nicht" nicht erstellen!)";
+#endif
     }
 
     void fileChecks() {
@@ -601,7 +614,9 @@ private slots:
         QCOMPARE(ReadFile(decrypted), SampleBytes(100));
     }
 
-    void droppingFilesOntoTheInput_data() { pages_data(); }
+    void droppingFilesOntoTheInput_data() {
+        pages_data();
+    }
     void droppingFilesOntoTheInput() {
         QFETCH(int, page);
         ShowPage(page);
@@ -646,7 +661,9 @@ private slots:
         QCOMPARE(input->text(), QStringLiteral("Text"));
     }
 
-    void theChoosersFillTheFields_data() { pages_data(); }
+    void theChoosersFillTheFields_data() {
+        pages_data();
+    }
     void theChoosersFillTheFields() {
         QFETCH(int, page);
         ShowPage(page);
