@@ -24,7 +24,7 @@ WINDOWS_PACKAGES=(
     wine wine64
     googletest
     qt6-translations-l10n nsis
-    xvfb xdotool x11-apps x11-utils netpbm
+    xvfb xdotool x11-apps x11-utils netpbm fonts-dejavu-core
 )
 if [ "${1:-}" = "--windows" ]; then
     PACKAGES=("${WINDOWS_PACKAGES[@]}")

@@ -49,6 +49,8 @@ windows_path() {
 gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 WINEPATH="$(windows_path "$kit/bin");$(windows_path "$gcc_dlls");$(windows_path /usr/x86_64-w64-mingw32/lib)"
 export WINEPATH
+# The fonts of the Qt tests' offscreen platform (it reads font files itself).
+export QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu
 stop_wine() {
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
