@@ -6,7 +6,9 @@
 ; Built by scripts/package-windows.sh, which defines VERSION, APP_ID, DIST
 ; (the runnable folder), FILES (the uninstaller's list of what DIST holds),
 ; ICON and OUTFILE.
-Unicode true
+; A 64-bit installer for a 64-bit program (it also runs where Windows has
+; no 32-bit layer).
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
