@@ -2,8 +2,10 @@
 # Installs what is missing, builds with warnings as errors, runs the gates
 # (no memset/std::fill wipes, clang-format, clang-tidy) and every test, and
 # builds the Debian package and checks it with lintian; then the Windows
-# cross job (scripts/test-windows.sh): core, operations and command-line tool
-# built with mingw-w64 and tested under wine.
+# cross job (scripts/test-windows.sh): the Qt kit for Windows taken from its
+# cache or built once, the window, the command-line tool and their tests
+# built with mingw-w64 and tested under wine, the runnable folder, the zip
+# and the installer built and run under wine.
 # With --sanitize the same suite runs again in a separate build (build-asan)
 # made with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
