@@ -15,8 +15,8 @@ PACKAGES=(
 )
 # mingw-w64 with the posix thread model (std::thread), 64-bit wine to run the
 # programs, GoogleTest's sources to build it for Windows, Qt's German texts,
-# NSIS for the installer, and Xvfb, xdotool and the screenshot tools for the
-# window under wine. The Qt kit's own needs are installed by
+# NSIS for the installer, and Xvfb, xdotool, the screenshot tools and strace
+# (which files the program reads) for the window under wine. The Qt kit's own needs are installed by
 # scripts/qt-windows-kit.sh.
 WINDOWS_PACKAGES=(
     cmake ninja-build
@@ -24,7 +24,7 @@ WINDOWS_PACKAGES=(
     wine wine64
     googletest
     qt6-translations-l10n nsis
-    xvfb xdotool x11-apps x11-utils netpbm fonts-dejavu-core
+    xvfb xdotool x11-apps x11-utils netpbm fonts-dejavu-core strace
 )
 if [ "${1:-}" = "--windows" ]; then
     PACKAGES=("${WINDOWS_PACKAGES[@]}")

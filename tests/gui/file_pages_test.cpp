@@ -24,8 +24,10 @@
 #include <csignal>
 #include <memory>
 #include <optional>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -500,7 +502,9 @@ private slots:
     // before anything is asked or written, also after "Ja" would be given.
     void aSpecialFileTargetIsRefusedWithTheDialog_data() {
         QTest::addColumn<QString>("kind");
+#ifndef _WIN32
         QTest::newRow("FIFO") << QStringLiteral("fifo");
+#endif
         QTest::newRow("Verzeichnis") << QStringLiteral("folder");
     }
 
@@ -509,9 +513,12 @@ private slots:
         const QString plain = Path(QStringLiteral("Bericht.pdf"));
         const QString target = Path(QStringLiteral("Ziel.pdf"));
         WriteFile(plain, SampleBytes(100));
+#ifndef _WIN32
         if (kind == QStringLiteral("fifo")) {
             QCOMPARE(::mkfifo(target.toLocal8Bit().constData(), 0600), 0);
-        } else {
+        } else
+#endif
+        {
             QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("Ziel.pdf")));
         }
         dialogs->Answer = true;
@@ -534,6 +541,9 @@ private slots:
     // A failed write shows the German message naming the target as typed,
     // never the hidden output, in the error dialog; nothing is left.
     void aFailedWriteNamesTheTargetInGerman() {
+#ifdef _WIN32
+        QSKIP("Windows has no file size limit per process to make the write fail");
+#else
         const QString plain = Path(QStringLiteral("Bericht.pdf"));
         const QString target = Path(QStringLiteral("Ziel.pdf"));
         WriteFile(plain, SampleBytes(300000));
@@ -569,6 +579,7 @@ private slots:
             QDir(dir->path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("Bericht.pdf")});
+#endif
     }
 
     // A character outside the BMP has no byte form in any code page: a long

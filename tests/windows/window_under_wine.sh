@@ -3,7 +3,8 @@
 # Xvfb, driven by the keyboard alone: it appears with its German caption;
 # a binary file with an umlaut in its name, typed as a Windows path (drive
 # letter, backslashes), is encrypted on "Verschlüsseln"; the independent
-# decryption (tests/windows/reference_decrypt.cpp) opens what it wrote; a
+# decryption (tests/windows/reference_decrypt.cpp) opens what it wrote; Qt's
+# German texts are read from the folder (its own file dialog in German); a
 # second run to the same name asks whether to replace it, and "Nein" leaves
 # the file while "Ja" replaces it; "Entschlüsseln" brings the file back byte
 # for byte; taskkill ends the program. Screenshots go to ARTIFACTS.
@@ -51,9 +52,9 @@ focus() {
     xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
     sleep 0.5
 }
-start_window() { # prints the seconds until the window is there
+start_window() { # [COMMAND...]: prints the seconds until the window is there
     local started=$(date +%s.%N)
-    wine "$dist/zweifisch.exe" >>"$work/log" 2>&1 &
+    "$@" wine "$dist/zweifisch.exe" >>"$work/log" 2>&1 &
     app=$!
     window=$(wait_window "$caption") || fail "the window did not appear"
     awk -v s="$started" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }'
@@ -76,7 +77,8 @@ password=Geheim-2024
 plain=$(windows_path "$work/Grüße.bin")
 crypted="$work/Grüße-Crypted.bin"
 
-first=$(start_window)
+# The first start also records which files the program opens.
+first=$(start_window strace -f -q -e trace=openat -o "$work/opened")
 taskkill_window() {
     wine taskkill /im zweifisch.exe >/dev/null 2>&1 || true
     for _ in $(seq 100); do
@@ -86,11 +88,24 @@ taskkill_window() {
     return 1
 }
 taskkill_window || fail "taskkill did not end the program"
+grep -v ENOENT "$work/opened" | grep -q 'translations/qtbase_de\.qm"' ||
+    fail "Qt's German texts were not read from the program's folder"
+rm -f "$work/opened"
 second=$(start_window)
-echo "window appeared after $first s (first start), $second s (second start)"
+echo "window appeared after $first s (first start, traced), $second s (second start)"
 sleep 1
 focus "$window"
 shoot windows-start "$window"
+
+# Qt's own file dialog (F4 in the focused input field), German.
+keys F4
+chooser=$(wait_window "^Datei wählen$") || fail "F4 opened no file dialog"
+sleep 1
+shoot windows-file-dialog "$chooser"
+focus "$chooser"
+keys Escape
+gone "^Datei wählen$" || fail "the file dialog did not close"
+focus "$window"
 
 # Encrypt: from "Entschlüsseln" Control+Tab goes to "Verschlüsseln", whose
 # input field then has the focus.
