@@ -7,40 +7,28 @@
 
 namespace {
 
-// The length of Path's folder part with its trailing separator, as the
-// system spells paths (on Windows also "\", drive letters and UNC names).
-qsizetype FolderPrefixSize(const QString& path) {
-    return static_cast<qsizetype>(FolderPrefixLength(path.toStdU16String()));
-}
-
-// Index of the extension's dot within Path, or -1 when it has none.
-qsizetype ExtensionIndex(const QString& path) {
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return dot >= FolderPrefixSize(path) ? dot : -1;
+QString ToQString(const std::u16string& text) {
+    return QString::fromStdU16String(text);
 }
 
 } // namespace
 
 QString FolderPart(const QString& path) {
-    const std::u16string text = path.toStdU16String();
-    if (FolderPrefixLength(text) == 0) {
-        return {};
-    }
-    return QString::fromStdU16String(FolderOf(text));
+    return ToQString(FolderPart(path.toStdU16String()));
 }
 
 QString FileNamePart(const QString& path) {
-    return path.mid(FolderPrefixSize(path));
+    return ToQString(LeafName(path.toStdU16String()));
 }
 
 QString ExtensionPart(const QString& path) {
-    const qsizetype dot = ExtensionIndex(path);
-    return dot < 0 ? QString() : path.mid(dot);
+    return ToQString(ExtensionOf(path.toStdU16String()));
 }
 
 QString DerivedOutputName(const QString& path, const QString& word) {
-    // The folder as typed, separators and drive included.
-    const QString folder = path.left(FolderPrefixSize(path));
+    // The folder as typed, separator included, so that a drive's current
+    // folder ("C:name") stays what it was.
+    const QString folder = ToQString(FolderPrefix(path.toStdU16String()));
     const QString name = FileNamePart(path);
     const QString extension = ExtensionPart(name);
     const QString base = name.left(name.size() - extension.size());
@@ -50,8 +38,7 @@ QString DerivedOutputName(const QString& path, const QString& word) {
 QString ReplaceExtension(const QString& text, const QString& extension) {
     const QString name = TrimControls(text);
     const qsizetype start = name.isEmpty() ? text.size() : text.indexOf(name);
-    const qsizetype dot = ExtensionIndex(name);
-    const qsizetype nameEnd = dot < 0 ? name.size() : dot;
+    const qsizetype nameEnd = name.size() - ExtensionPart(name).size();
     return text.left(start) + name.left(nameEnd) + extension + text.mid(start + name.size());
 }
 

@@ -2,13 +2,12 @@
 
 #include <QString>
 
-// Parts of a path as the page fields use them, split as the system spells
-// paths (platform/Paths.h): "/" everywhere; on Windows also "\", drive
-// letters ("C:\", "C:") and UNC names ("\\server\share\").
+// Parts of a path as the page fields use them, split by the platform's one
+// path grammar (src/platform/Paths.h): "/" everywhere, and on Windows also
+// "\", drive letters and UNC names.
 
-// Everything before the last separator, without it; the root itself for a
-// path directly under the root (on Windows also "C:\", or "C:" for a name in
-// a drive's current folder); empty when there is no folder part.
+// The folder part without the separator after it; the root itself for a path
+// directly under the root; empty when there is none.
 QString FolderPart(const QString& path);
 
 // The part after the folder part (the whole path without one).
@@ -18,10 +17,9 @@ QString FileNamePart(const QString& path);
 // empty when the file name part has no dot.
 QString ExtensionPart(const QString& path);
 
-// The name proposed for the output of Path: its folder as typed, its file
-// name without the extension, "-", Word and the extension. "/a/Bericht.pdf"
-// with "Crypted" gives "/a/Bericht-Crypted.pdf". A name without folder stays
-// without folder.
+// The name proposed for the output of Path: its folder, its file name without
+// the extension, "-", Word and the extension. "/a/Bericht.pdf" with "Crypted"
+// gives "/a/Bericht-Crypted.pdf". A name without folder stays without folder.
 QString DerivedOutputName(const QString& path, const QString& word);
 
 // Text with its extension replaced by Extension: appended to a name without

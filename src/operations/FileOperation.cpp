@@ -10,6 +10,7 @@
 #include "operations/UserFacingError.h"
 #include "platform/DescriptorReadStream.h"
 #include "platform/DescriptorWriteStream.h"
+#include "platform/Paths.h"
 #include "platform/PosixFiles.h"
 #include "platform/PrivateFile.h"
 #include "platform/SystemError.h"

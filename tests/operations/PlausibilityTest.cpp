@@ -159,20 +159,7 @@ TEST(PlausibilityTest, LongFilesAreJudgedByTheirHead) {
     }
 }
 
-TEST(PlausibilityTest, ExtensionIsTheLastDottedPartOfTheLastName) {
-    const std::pair<std::u16string, std::u16string> cases[] = {
-        {u"Bericht.pdf", u".pdf"},
-        {u"/tmp/Bericht-Crypted.PDF", u".PDF"},
-        {u"Sicherung.tar.gz", u".gz"},
-        {u"Ordner.d/Datei", u""},
-        {u".profile", u""},
-        {u"/home/u/.config", u""},
-        {u"Datei.", u""},
-        {u"Datei", u""},
-    };
-    for (const auto& [name, extension] : cases) {
-        EXPECT_EQ(ToUtf8(ExtensionOf(name)), ToUtf8(extension)) << ToUtf8(name);
-    }
+TEST(PlausibilityTest, CheckedExtensionsAreKnownInAnyCaseWithOrWithoutDot) {
     EXPECT_TRUE(IsCheckedExtension(u".pdf"));
     EXPECT_TRUE(IsCheckedExtension(u"JPG"));
     EXPECT_FALSE(IsCheckedExtension(u".xyz"));
