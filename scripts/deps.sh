@@ -16,8 +16,8 @@ PACKAGES=(
 # mingw-w64 with the posix thread model (std::thread), 64-bit wine to run the
 # programs, GoogleTest's sources to build it for Windows, Qt's German texts,
 # NSIS for the installer, and Xvfb, xdotool, the screenshot tools and strace
-# (which files the program reads) for the window under wine. The Qt kit's own needs are installed by
-# scripts/qt-windows-kit.sh.
+# (which files the program reads) for the window under wine. The Qt kit's own
+# needs are installed by scripts/qt-windows-kit.sh.
 WINDOWS_PACKAGES=(
     cmake ninja-build
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
