@@ -90,7 +90,8 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZWEIFISCH_GUI=ON -DZWEIFISCH_WERROR=ON \
-    -DZWEIFISCH_QT_KIT="$kit" -DCMAKE_PREFIX_PATH="$kit" -DQT_HOST_PATH=/usr \
+    -DZWEIFISCH_QT_KIT="$kit" -DCMAKE_PREFIX_PATH="$kit" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DGTest_DIR="$gtest/install/lib/cmake/GTest" "${launcher[@]}" >/dev/null
 build_failed=0
 cmake --build "$win" -j"$(nproc)" -- -k 0 || build_failed=1
