@@ -145,14 +145,16 @@ window_summary="not run: the window or the installer did not build"
 installer_summary=$window_summary
 if packages=$(scripts/package-windows.sh "$win" "$kit"); then
     echo "$packages"
+    # The folder must hold all it loads: the runs below see no DLLs of the
+    # kit or of MinGW (no WINEPATH).
     echo "== The window under wine"
     window_out=$(mktemp)
-    tests/windows/window_under_wine.sh "$win/dist" "$linux" "$win/artifacts" 2>&1 | tee "$window_out" ||
+    env -u WINEPATH -u QT_QPA_FONTDIR tests/windows/window_under_wine.sh "$win/dist" "$linux" "$win/artifacts" 2>&1 | tee "$window_out" ||
         package_failed=1
     window_summary=$(tail -1 "$window_out")
     startup=$(grep -m1 '^window appeared after' "$window_out" || true)
     echo "== The installer under wine"
-    tests/windows/installer_under_wine.sh "$win"/zweifisch-*-setup.exe "$win/artifacts" 2>&1 |
+    env -u WINEPATH -u QT_QPA_FONTDIR tests/windows/installer_under_wine.sh "$win"/zweifisch-*-setup.exe "$win/artifacts" 2>&1 |
         tee "$window_out" || package_failed=1
     installer_summary=$(tail -1 "$window_out")
     rm -f "$window_out"
