@@ -49,8 +49,6 @@ windows_path() {
 gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 WINEPATH="$(windows_path "$kit/bin");$(windows_path "$gcc_dlls");$(windows_path /usr/x86_64-w64-mingw32/lib)"
 export WINEPATH
-# The fonts of the Qt tests' offscreen platform (it reads font files itself).
-export QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu
 stop_wine() {
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
@@ -149,12 +147,12 @@ if packages=$(scripts/package-windows.sh "$win" "$kit"); then
     # kit or of MinGW (no WINEPATH).
     echo "== The window under wine"
     window_out=$(mktemp)
-    env -u WINEPATH -u QT_QPA_FONTDIR tests/windows/window_under_wine.sh "$win/dist" "$linux" "$win/artifacts" 2>&1 | tee "$window_out" ||
+    env -u WINEPATH tests/windows/window_under_wine.sh "$win/dist" "$linux" "$win/artifacts" 2>&1 | tee "$window_out" ||
         package_failed=1
     window_summary=$(tail -1 "$window_out")
     startup=$(grep -m1 '^window appeared after' "$window_out" || true)
     echo "== The installer under wine"
-    env -u WINEPATH -u QT_QPA_FONTDIR tests/windows/installer_under_wine.sh "$win"/zweifisch-*-setup.exe "$win/artifacts" 2>&1 |
+    env -u WINEPATH tests/windows/installer_under_wine.sh "$win"/zweifisch-*-setup.exe "$win/artifacts" 2>&1 |
         tee "$window_out" || package_failed=1
     installer_summary=$(tail -1 "$window_out")
     rm -f "$window_out"
