@@ -38,7 +38,8 @@ printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n'
 # them) are left to Windows.
 gcc_dlls=$(dirname "$($mingw-g++-posix -print-libgcc-file-name)")
 search=("$kit/bin" "$gcc_dlls" "/usr/$mingw/lib")
-system_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+# The system's DLLs, lower-cased, as wine provides them.
+system_dlls=$(ls /usr/lib/x86_64-linux-gnu/wine/x86_64-windows | tr 'A-Z' 'a-z')
 find_dll() {
     local folder
     for folder in "${search[@]}"; do
@@ -55,7 +56,9 @@ while [ ${#pending[@]} -gt 0 ]; do
     file=${pending[0]}
     pending=("${pending[@]:1}")
     for dll in $($mingw-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
-        if [ -f "$dist/$dll" ] || ls "$system_dlls" | grep -qix "$dll"; then
+        # api-ms-win-*: API sets, which the system's loader resolves itself.
+        if [ -f "$dist/$dll" ] || grep -qxF "${dll,,}" <<<"$system_dlls" ||
+            [[ ${dll,,} == api-ms-win-* ]]; then
             continue
         fi
         if found=$(find_dll "$dll"); then
@@ -77,7 +80,8 @@ stage=$build/zip-stage
 rm -rf "$stage" "$zip"
 mkdir -p "$stage"
 cp -r "$dist" "$stage/Zweifisch-$version"
-stamp=$(git -C "$root" log -1 --format=%cI 2>/dev/null || date -u +%Y-%m-%dT%H:%M:%SZ)
+stamp=$(TZ=UTC git -C "$root" log -1 --date='format-local:%Y-%m-%d %H:%M:%S UTC' --format=%cd 2>/dev/null ||
+    date -u '+%Y-%m-%d %H:%M:%S UTC')
 (cd "$stage" && find "Zweifisch-$version" -type f | LC_ALL=C sort >files.txt &&
     cmake -E tar cf "$zip" --format=zip --mtime="$stamp" --files-from=files.txt)
 rm -rf "$stage"
