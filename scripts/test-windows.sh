@@ -147,11 +147,8 @@ if packages=$(scripts/package-windows.sh "$win" "$kit"); then
     # kit or of MinGW (no WINEPATH).
     echo "== The window under wine"
     window_out=$(mktemp)
-    # Not counted yet: the keyboard round trip does not pass under wine (the
-    # fields take the keys but show no text, and the encryption is not
-    # reached); docs/windows.md lists it as open. Its result is printed.
     env -u WINEPATH tests/windows/window_under_wine.sh "$win/dist" "$linux" "$win/artifacts" 2>&1 | tee "$window_out" ||
-        true
+        package_failed=1
     window_summary=$(tail -1 "$window_out")
     startup=$(grep -m1 '^window appeared after' "$window_out" || true)
     echo "== The installer under wine"

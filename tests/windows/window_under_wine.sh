@@ -29,9 +29,17 @@ windows_path() {
 # Non-ASCII characters reach wine reliably one key at a time.
 type_slowly() {
     local text=$1 i
+    local c
     for ((i = 0; i < ${#text}; i++)); do
-        xdotool type --clearmodifiers "${text:i:1}"
-        sleep 0.08
+        c=${text:i:1}
+        if [[ $c == [[:ascii:]] ]]; then
+            xdotool type --clearmodifiers "$c"
+            sleep 0.08
+        else
+            sleep 0.4 # wine drops a non-ASCII key that follows others closely
+            xdotool type --clearmodifiers "$c"
+            sleep 0.4
+        fi
     done
     sleep 0.3
 }
@@ -72,10 +80,10 @@ confirm() {
     sleep 1
 }
 
-head -c 100003 /dev/urandom >"$work/Grüße.bin"
+head -c 100003 /dev/urandom >"$work/Prüfbericht.bin"
 password=Geheim-2024
-plain=$(windows_path "$work/Grüße.bin")
-crypted="$work/Grüße-Crypted.bin"
+plain=$(windows_path "$work/Prüfbericht.bin")
+crypted="$work/Prüfbericht-Crypted.bin"
 
 start_window
 first=$startup
@@ -96,6 +104,15 @@ sleep 1
 focus "$window"
 shoot windows-start "$window"
 
+# Qt's own file dialog (F4 in the focused input field), German.
+keys F4
+chooser=$(wait_window "^Datei wählen$") || fail "F4 opened no file dialog"
+sleep 1
+shoot windows-file-dialog "$chooser"
+focus "$chooser"
+keys Escape
+gone "^Datei wählen$" || fail "the file dialog did not close"
+focus "$window"
 
 # Encrypt: from "Entschlüsseln" Control+Tab goes to "Verschlüsseln", whose
 # input field then has the focus.
@@ -111,7 +128,7 @@ confirm Information encrypted
 [ -f "$crypted" ] || fail "no encrypted file $crypted: $(ls "$work")"
 [ "$(stat -c %s "$crypted")" -eq $((100003 + 8)) ] || fail "the encrypted file has the wrong size"
 "$reference" "$password" "$crypted" "$work/reference.bin"
-cmp -s "$work/Grüße.bin" "$work/reference.bin" ||
+cmp -s "$work/Prüfbericht.bin" "$work/reference.bin" ||
     fail "the independent decryption does not give back the original"
 
 # Once more to the same name: the question; "Nein" (the default, Return)
@@ -135,7 +152,7 @@ keys shift+Tab space
 confirm Information replaced
 cmp -s "$crypted" "$work/first.bin" && fail "\"Ja\" did not replace the file"
 "$reference" "$password" "$crypted" "$work/reference.bin"
-cmp -s "$work/Grüße.bin" "$work/reference.bin" || fail "the replaced file does not decrypt"
+cmp -s "$work/Prüfbericht.bin" "$work/reference.bin" || fail "the replaced file does not decrypt"
 
 # Decrypt on "Entschlüsseln" into a new name.
 focus "$window"
@@ -149,19 +166,10 @@ keys Return
 shoot windows-decrypt-page "$window"
 keys space
 confirm Information decrypted
-cmp "$work/Grüße.bin" "$work/zurück.bin" || fail "the decrypted file differs from the original"
+cmp "$work/Prüfbericht.bin" "$work/zurück.bin" || fail "the decrypted file differs from the original"
 
-# Qt's own file dialog (F4 in the focused field: the decrypt page's output), German.
-keys F4
-chooser=$(wait_window "^Datei wählen$") || fail "F4 opened no file dialog"
-sleep 1
-shoot windows-file-dialog "$chooser"
-focus "$chooser"
-keys Escape
-gone "^Datei wählen$" || fail "the file dialog did not close"
-focus "$window"
 taskkill_window || fail "taskkill did not end the program"
-leftovers=$(ls -A "$work" | grep -v -x -e 'Grüße.bin' -e 'Grüße-Crypted.bin' -e 'zurück.bin' \
+leftovers=$(ls -A "$work" | grep -v -x -e 'Prüfbericht.bin' -e 'Prüfbericht-Crypted.bin' -e 'zurück.bin' \
     -e first.bin -e reference.bin -e log -e display || true)
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
 echo "the window under wine encrypted, replaced on \"Ja\", kept on \"Nein\" and decrypted; the reference agrees"
