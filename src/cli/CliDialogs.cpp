@@ -1,36 +1,14 @@
 #include "cli/CliDialogs.h"
 
 #include "platform/TextEncoding.h"
+#include "platform/VisibleText.h"
 
 #include "cli/Console.h"
 
 // A report is one line, and names in it must not steer the terminal.
 std::string EscapeControls(const std::string& text) {
-    static const char digits[] = "0123456789abcdef";
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
-                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        if (byte == '\n') {
-            line += "\\n";
-        } else if (byte == '\r') {
-            line += "\\r";
-        } else if (byte == '\t') {
-            line += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            line += std::string("\\x") + digits[byte >> 4] + digits[byte & 0xF];
-        } else if (c1) {
-            const auto next = static_cast<unsigned char>(text[++i]);
-            line += std::string("\\u00") + digits[next >> 4] + digits[next & 0xF];
-        } else {
-            line += text[i];
-        }
-    }
-    return line;
+    return VisibleUtf8(text);
 }
-
 void ReportError(const std::string& message) {
     WriteStandardError("zweifisch-cli: " + EscapeControls(message) + "\n");
 }

@@ -36,7 +36,8 @@ private:
 };
 
 // Writes "zweifisch-cli: " and the message as one line on standard error,
-// control characters (of file names, say) shown escaped: "\n", "\x1b", "\u009b".
+// control characters (of file names, say) shown escaped: "\n", "\x1b", "\u009b",
+// "\u202e", "\x9b".
 void ReportError(const std::string& message);
 
 // The line that refuses an existing output without --force.
@@ -47,7 +48,9 @@ std::string OutputExistsMessage(const std::string& outputName);
 std::string LossyPasswordMessage();
 
 // Text with every control character shown escaped: "\n", "\r", "\t", "\x1b"
-// for C0 controls and DEL, "\u009b" for C1 controls; all else as it is.
+// for C0 controls and DEL, "\u009b" for C1 controls, "\u202e" for the
+// bidirectional controls, "\x9b" for a byte that is no UTF-8; all else as it
+// is (platform/VisibleText.h).
 std::string EscapeControls(const std::string& text);
 
 // The line that refuses decrypted content that does not fit the type named by

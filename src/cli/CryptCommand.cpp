@@ -257,9 +257,10 @@ int RunStreams(bool encrypt, const TCryptOptions& options, const std::u16string&
         int output = STDOUT_FILENO;
         if (outputIsFile) {
             // Standard input counts as a file made with 0666, whatever it is.
-            replacement.emplace(options.Output,
-                                InspectTarget(options.Output) == TTargetState::tsExisting,
-                                NewFileMode(inputIsFile ? QueryDescriptor(input).Mode : 0666U));
+            replacement.emplace(
+                options.Output, InspectTarget(options.Output) == TTargetState::tsExisting,
+                NewFileMode(encrypt ? TFileDirection::fdEncrypt : TFileDirection::fdDecrypt,
+                            inputIsFile ? QueryDescriptor(input).Mode : 0666U));
             output = replacement->Descriptor();
         }
         DescriptorWriteStream out(output, options.Output);

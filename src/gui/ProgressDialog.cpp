@@ -1,5 +1,7 @@
 #include "gui/ProgressDialog.h"
 
+#include "platform/VisibleText.h"
+
 #include "operations/ProgressText.h"
 
 #include <QCloseEvent>
@@ -58,8 +60,9 @@ TProgressDialog::TProgressDialog(QWidget* parent)
 void TProgressDialog::Start(const QString& caption, const QString& fileName, std::int64_t total) {
     setWindowTitle(caption);
     const int room = DialogWidth - 2 * layout()->contentsMargins().left();
-    LabelFile->setText(LabelFile->fontMetrics().elidedText(fileName, Qt::ElideMiddle, room));
-    LabelFile->setToolTip(fileName);
+    const QString shown = QString::fromStdU16String(VisibleText(fileName.toStdU16String()));
+    LabelFile->setText(LabelFile->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
+    LabelFile->setToolTip(shown);
     FTotal = total;
     FEstimate = TProgressEstimate();
     ProgressBar->setRange(0, total < 0 ? 0 : 100); // unknown: a busy bar

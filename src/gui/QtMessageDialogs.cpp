@@ -1,5 +1,7 @@
 #include "gui/QtMessageDialogs.h"
 
+#include "platform/VisibleText.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -7,8 +9,10 @@
 namespace {
 
 // The texts carry CR LF line breaks; a message box wants plain line feeds.
+// Controls and bidirectional overrides in a name are shown escaped, so that
+// they cannot reorder or hide the message.
 QString DisplayText(const std::u16string& text) {
-    QString shown = QString::fromStdU16String(text);
+    QString shown = QString::fromStdU16String(VisibleText(text, true));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return shown;
 }

@@ -1,6 +1,7 @@
 #include "gui/StatusLine.h"
 
 #include "gui/PlainLabel.h"
+#include "platform/VisibleText.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -28,7 +29,9 @@ void TStatusLine::ShowHint(const QString& hint) {
     Arrange();
 }
 
-void TStatusLine::SetStatusText(const QString& text) {
+void TStatusLine::SetStatusText(const QString& rawText) {
+    // A status line is one line: names in it show their controls escaped.
+    const QString text = QString::fromStdU16String(VisibleText(rawText.toStdU16String()));
     if (text == FLabelStatus->text()) {
         return;
     }

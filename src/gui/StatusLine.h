@@ -22,6 +22,7 @@ public:
     // The long part of the current hint, empty when there is none; the status
     // text shows exactly when no hint does.
     void ShowHint(const QString& hint);
+    // Controls and bidirectional overrides in Text are shown escaped.
     void SetStatusText(const QString& text);
     void SetStatusVisible(bool visible);
     // Empties the status text and hides it.

@@ -7,8 +7,12 @@
 
 namespace {
 
-// The final name of Target, refused when it is no regular file.
+// The final name of Target, refused when it is no regular file or when it
+// leads through a link that a stranger could have planted.
 std::string CheckedFinalPath(const std::string& target) {
+    if (const std::string link = UnfollowableLink(target); !link.empty()) {
+        throw UserFacingError(ForeignLinkText(FromUtf8(link)));
+    }
     std::string path = FinalLinkTarget(target);
     const TEntryKind kind = QueryEntry(path).Kind;
     if (kind == TEntryKind::ekDirectory || kind == TEntryKind::ekOther) {
@@ -47,21 +51,29 @@ unsigned NewFileMode(unsigned sourceMode) {
     return sourceMode & 0777U & ~CurrentUmask();
 }
 
+unsigned NewFileMode(TFileDirection direction, unsigned sourceMode) {
+    return direction == TFileDirection::fdDecrypt ? PrivateFileMode : NewFileMode(sourceMode);
+}
+
 AtomicReplacement::AtomicReplacement(std::string target, bool mayReplace, unsigned newFileMode)
     : FTarget(std::move(target)), FMayReplace(mayReplace), FNewFileMode(newFileMode),
       FFile(CheckedFinalPath(FTarget)) {}
 
 void AtomicReplacement::Commit() {
-    FFile.Sync();
-    // Read now, so that a replaced file's latest bits carry over.
+    // Read now, so that a replaced file's latest bits carry over. Only the
+    // user's own file passes on its group and bits: a file planted by
+    // someone else must not decide who reads the new content. Set-id and
+    // sticky bits never carry over.
     const TEntryInfo old = QueryEntry(FFile.FinalPath());
-    FFile.Publish(FMayReplace);
-    if (old.Kind == TEntryKind::ekRegular && FMayReplace) {
-        FFile.SetOwnership(old.Owner, old.Group);
-        FFile.SetMode(old.Mode);
+    if (FMayReplace && old.Kind == TEntryKind::ekRegular && OwnedByCurrentUser(old)) {
+        FFile.SetGroup(old.Group);
+        FFile.SetMode(old.Mode & 0777U);
     } else {
-        FFile.SetMode(FNewFileMode);
+        FFile.SetMode(FNewFileMode & 0777U);
     }
+    // The bits are on the file, and on the disk, before it has a name.
+    FFile.Sync();
+    FFile.Publish(FMayReplace);
     FFile.Discard();
 }
 

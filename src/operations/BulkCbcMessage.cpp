@@ -52,6 +52,15 @@ void TBulkCbcMessage::Process(TPipelineBuffer& buffer) {
     std::memcpy(data, FCarry.data(), FCarryLength);
     std::size_t length = FCarryLength + buffer.Length;
     std::uint8_t* out = data;
+    if (!FStarted && !FEncrypting && length < NonceBytes) {
+        // Buffers smaller than the nonce: it is gathered first. A message
+        // that ends before it is complete decrypts to nothing.
+        FCarryLength = buffer.Last ? 0 : length;
+        std::memcpy(FCarry.data(), data, FCarryLength);
+        buffer.Out = out;
+        buffer.OutLength = 0;
+        return;
+    }
     if (!FStarted) {
         Start(data, length, out);
     }
@@ -68,7 +77,11 @@ void TBulkCbcMessage::Process(TPipelineBuffer& buffer) {
     }
     const std::size_t blocks = length / BlockBytes;
     const std::size_t tail = length % BlockBytes;
-    if (tail == 0) {
+    if (blocks == 0) {
+        // Small buffers can leave less than a block for the end of the
+        // message: it takes the short-message rule then.
+        RunFeedbackBytes(data, length);
+    } else if (tail == 0) {
         RunBlocks(data, blocks);
     } else {
         RunBlocks(data, blocks - 1);
@@ -116,6 +129,26 @@ void TBulkCbcMessage::RunBlocks(std::uint8_t* blocks, std::size_t count) {
     work();
     FHelper->Wait();
     FChain = next;
+}
+
+void TBulkCbcMessage::RunFeedbackBytes(std::uint8_t* bytes, std::size_t count) {
+    // 8-bit cipher feedback: the register starts as the chaining value and
+    // takes in each ciphertext byte at its end. Its block is enciphered as
+    // a one-block CBC run over zeros.
+    std::array<std::uint8_t, 16> reg = FChain;
+    std::array<std::uint8_t, 16> pad{};
+    for (std::size_t i = 0; i < count; ++i) {
+        std::array<std::uint8_t, 16> chain = reg;
+        pad.fill(0);
+        FCipher.EncryptCbc(chain.data(), pad.data(), pad.data(), 1);
+        const std::uint8_t in = bytes[i];
+        bytes[i] = static_cast<std::uint8_t>(in ^ pad[0]);
+        std::memmove(reg.data(), reg.data() + 1, BlockBytes - 1);
+        reg[BlockBytes - 1] = FEncrypting ? bytes[i] : in;
+        SecureZero(chain.data(), chain.size());
+    }
+    SecureZero(reg.data(), reg.size());
+    SecureZero(pad.data(), pad.size());
 }
 
 void TBulkCbcMessage::StealCiphertext(std::uint8_t* last, std::size_t tail) {

@@ -36,14 +36,15 @@ public:
     TBulkCbcMessage& operator=(const TBulkCbcMessage&) = delete;
 
     // Transforms the buffer's bytes together with those carried over, and
-    // sets the buffer's output. The message's first buffer must hold more
-    // than a nonce and a block (when decrypting: with its nonce).
+    // sets the buffer's output. Any buffer size works; a message whose body
+    // is shorter than a block takes 8-bit cipher feedback, as in the codec.
     void Process(TPipelineBuffer& buffer);
 
 private:
     void Start(std::uint8_t*& data, std::size_t& length, std::uint8_t*& out);
     void RunBlocks(std::uint8_t* blocks, std::size_t count);
     void StealCiphertext(std::uint8_t* last, std::size_t tail);
+    void RunFeedbackBytes(std::uint8_t* bytes, std::size_t count);
 
     IBlockCodecCbc& FCipher;
     const bool FEncrypting;

@@ -66,7 +66,7 @@ bool RunFileOperation(TFileDirection direction, const std::u16string& plainFileN
     try {
         TFileStream source(files.SourcePath, TFileMode::fmOpenRead);
         AtomicReplacement replacement(targetName, exists,
-                                      NewFileMode(QueryEntry(files.SourcePath).Mode));
+                                      NewFileMode(direction, QueryEntry(files.SourcePath).Mode));
         DescriptorWriteStream output(replacement.Descriptor(), targetName);
         transform(source, output);
         output.Flush();

@@ -86,6 +86,12 @@ std::u16string TrailingDotOrBlankText(const std::u16string& fileName) {
            u" hat einen unzulässigen Namen (Punkt oder Leerzeichen am Ende)!";
 }
 
+std::u16string ForeignLinkText(const std::u16string& linkName) {
+    return u"Datei " + linkName +
+           u" ist ein symbolischer Link eines anderen Benutzers in einem gemeinsam "
+           u"beschreibbaren Verzeichnis und wird nicht verfolgt!";
+}
+
 std::u16string DirectoryText(const std::u16string& fileName) {
     return u"Datei " + fileName + u" ist ein Verzeichnis!";
 }

@@ -41,6 +41,10 @@ std::u16string CancelledText();
 // "Datei NAME ist keine gewöhnliche Datei!"
 std::u16string NotRegularFileText(const std::u16string& fileName);
 
+// "Datei LINK ist ein symbolischer Link eines anderen Benutzers in einem
+// gemeinsam beschreibbaren Verzeichnis und wird nicht verfolgt!"
+std::u16string ForeignLinkText(const std::u16string& linkName);
+
 // "Datei NAME hat einen unzulässigen Namen (Punkt oder Leerzeichen am Ende)!"
 std::u16string TrailingDotOrBlankText(const std::u16string& fileName);
 

@@ -134,6 +134,14 @@ bool IsSymbolicLink(const std::string& /*path*/) {
     return false;
 }
 
+std::string UnfollowableLink(const std::string& /*path*/) {
+    return {};
+}
+
+bool OwnedByCurrentUser(const TEntryInfo& /*entry*/) {
+    return true;
+}
+
 std::string FinalLinkTarget(const std::string& path) {
     return path;
 }
@@ -184,6 +192,21 @@ void TPrivateFile::Sync() {
         throw TSystemError(TFileAction::faSync, FFinalPath, LastSystemReason());
     }
 }
+
+namespace {
+
+// Marks the published file read-only.
+void MakeReadOnly(HANDLE handle) noexcept {
+    FILE_BASIC_INFO info{};
+    if (handle == INVALID_HANDLE_VALUE ||
+        ::GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info) == 0) {
+        return;
+    }
+    info.FileAttributes |= FILE_ATTRIBUTE_READONLY;
+    (void)::SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info);
+}
+
+} // namespace
 
 void TPrivateFile::Publish(bool mayReplace) {
     const HANDLE handle = HandleOf(FDescriptor);
@@ -244,23 +267,24 @@ void TPrivateFile::Publish(bool mayReplace) {
     FPublished = true;
     FTemporaryPath.clear();
     ForgetPending();
+    if (FReadOnly) {
+        MakeReadOnly(handle);
+    }
 }
 
-void TPrivateFile::SetOwnership(unsigned /*owner*/, unsigned /*group*/) noexcept {
-    // Windows gives a new file the folder's permissions; there is no owner to copy.
+void TPrivateFile::SetGroup(unsigned /*group*/) noexcept {
+    // Windows gives a new file the folder's permissions; there is no group to keep.
 }
 
 // Of the permission bits Windows has one: a file nobody may write is
-// read-only.
+// read-only. The mark goes on once the file is in place, since a read-only
+// file could not be renamed over a target.
 void TPrivateFile::SetMode(unsigned mode) noexcept {
-    const HANDLE handle = HandleOf(FDescriptor);
-    FILE_BASIC_INFO info{};
-    if ((mode & 0222U) != 0 || handle == INVALID_HANDLE_VALUE ||
-        ::GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info) == 0) {
-        return;
-    }
-    info.FileAttributes |= FILE_ATTRIBUTE_READONLY;
-    (void)::SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info);
+    FReadOnly = (mode & 0222U) == 0;
+}
+
+void TPrivateFile::SetNamingHook(void (* /*hook*/)(TNamingStep)) noexcept {
+    // Windows has no signals to hold back while a name is made.
 }
 
 void TPrivateFile::Discard() noexcept {

@@ -156,18 +156,18 @@ std::uint16_t BytesOf(const bestfit::TCodePageTables& tables, char16_t unit) {
 }
 
 // Calls emit with the bytes of each character, or with kUnmapped for one that
-// the code page cannot represent: a surrogate pair is one such character, a
-// lone surrogate as well.
+// the code page cannot represent (a surrogate pair is one such character, a
+// lone surrogate as well), and with the character's own code unit.
 template <typename Emit>
 void ForEachCharacter(const bestfit::TCodePageTables& tables, std::u16string_view text, Emit emit) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             ++i;
-            emit(bestfit::kUnmapped);
+            emit(bestfit::kUnmapped, text[i]);
         } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
-            emit(bestfit::kUnmapped);
+            emit(bestfit::kUnmapped, text[i]);
         } else {
-            emit(BytesOf(tables, text[i]));
+            emit(BytesOf(tables, text[i]), text[i]);
         }
     }
 }
@@ -179,7 +179,7 @@ TBytes TCodePageEncoding::GetBytes(std::u16string_view text) const {
     // The most there can be, so that a password's bytes are never copied
     // while the vector grows.
     bytes.reserve(text.size() * (FTables->DoubleByte ? 2 : 1));
-    ForEachCharacter(*FTables, text, [&](std::uint16_t value) {
+    ForEachCharacter(*FTables, text, [&](std::uint16_t value, char16_t /*unit*/) {
         if (value == bestfit::kUnmapped) {
             bytes.push_back(FTables->DefaultByte);
             return;
@@ -193,9 +193,15 @@ TBytes TCodePageEncoding::GetBytes(std::u16string_view text) const {
 }
 
 bool TCodePageEncoding::LosesCharacters(std::u16string_view text) const {
+    // A character is lost when the code page has nothing for it, and also
+    // when best fit turns it into the default byte ("？" and "¿" into "?"):
+    // the key then no longer tells it from the default character itself.
     bool loses = false;
-    ForEachCharacter(*FTables, text,
-                     [&](std::uint16_t value) { loses = loses || value == bestfit::kUnmapped; });
+    ForEachCharacter(*FTables, text, [&](std::uint16_t value, char16_t unit) {
+        loses =
+            loses || value == bestfit::kUnmapped ||
+            (value == FTables->DefaultByte && unit != FTables->SingleBytes[FTables->DefaultByte]);
+    });
     return loses;
 }
 

@@ -37,6 +37,7 @@ TEST(LossyPassword, EncryptionAsksAndGoesOnOnlyAfterJa) {
 TEST(LossyPassword, OnlyLongPasswordsThatLoseCharactersAskAndNeverWhenDecrypting) {
     const auto cp1252 = TEncoding::ForCodePage(1252);
     const auto cp932 = TEncoding::ForCodePage(932);
+    const auto cp1250 = TEncoding::ForCodePage(1250);
     struct Case {
         std::u16string password;
         const TCodePageEncoding& codePage;
@@ -49,7 +50,10 @@ TEST(LossyPassword, OnlyLongPasswordsThatLoseCharactersAskAndNeverWhenDecrypting
         {u"\u65e5\u672c und siebzehn Einheiten", *cp1252, true},
         {u"\u65e5\u672c und siebzehn Einheiten", *cp932, false},
         {u"\u0141\u00f3d\u017a im Fr\u00fchling 2024!", *cp1252, false}, // best fit
-        {u"Fullwidth \uff1f is a best fit for ?", *cp1252, false},
+        {u"Question mark ? is kept as it is", *cp1252, false},
+        // Best fit turns these into "?" itself: the key no longer tells them apart.
+        {u"Fullwidth \uff1f is a best fit for ?", *cp1252, true},
+        {u"Inverted \u00bf becomes ? in Polish", *cp1250, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PasswordLosesCharacters(c.password, c.codePage), c.loses)

@@ -108,6 +108,11 @@ struct TShapeCase {
 // shape and 160 KiB buffers split decryption runs across two threads.
 TEST(TransformTest, EveryBoundaryMatchesTheIndependentComputation) {
     const std::vector<TShapeCase> cases = {
+        // Smaller than a nonce, a block, a nonce and a block: the end of a
+        // message can then hold less than a block.
+        {"5-byte buffers", {5, 2}, {3, 100000}},
+        {"16-byte buffers", {16, 2}, {1, 100000}},
+        {"24-byte buffers", {24, 3}, {7, 100000}},
         {"64-byte buffers", {64, 2}, {1, 7, 64, 100000}},
         {"96-byte buffers", {96, 3}, {5, 100000}},
         {"1 KiB buffers", {1024, 4}, {1000, 100000}},

@@ -43,7 +43,10 @@ TEST_P(CodePage, EveryListedCharacterBecomesTheListedBytes) {
     for (const bestfit::TWideEntry& entry : file.Wide) {
         const std::u16string text(1, static_cast<char16_t>(entry.Unicode));
         const std::vector<std::uint8_t> bytes = V(encoding->GetBytes(text));
-        if (bytes != ListedBytes(entry.Bytes) || encoding->LosesCharacters(text)) {
+        // Best fit onto the default byte loses the character all the same.
+        const bool lost = ListedBytes(entry.Bytes) == std::vector<std::uint8_t>{file.DefaultByte} &&
+                          entry.Unicode != file.DefaultByte;
+        if (bytes != ListedBytes(entry.Bytes) || encoding->LosesCharacters(text) != lost) {
             ADD_FAILURE() << "U+" << std::hex << entry.Unicode << " gives " << bytes.size()
                           << " bytes, first " << (bytes.empty() ? -1 : bytes[0]);
             if (++wrong == 10) {
@@ -55,6 +58,9 @@ TEST_P(CodePage, EveryListedCharacterBecomesTheListedBytes) {
     std::u16string text;
     std::vector<std::uint8_t> expected;
     for (std::size_t i = 0; i < file.Wide.size(); i += 7) {
+        if (ListedBytes(file.Wide[i].Bytes) == std::vector<std::uint8_t>{file.DefaultByte}) {
+            continue;
+        }
         text.push_back(static_cast<char16_t>(file.Wide[i].Unicode));
         const std::vector<std::uint8_t> bytes = ListedBytes(file.Wide[i].Bytes);
         expected.insert(expected.end(), bytes.begin(), bytes.end());
