@@ -14,7 +14,7 @@ PACKAGES=(
     qt6-svg-dev scdoc man-db desktop-file-utils appstream dpkg-dev lintian
     # Other media for the output tests: FAT and exFAT images through FUSE,
     # a bind mount through FUSE.
-    dosfstools exfatprogs exfat-fuse fusefat bindfs fuse3
+    dosfstools exfatprogs exfat-fuse fusefat bindfs
     # The fuzzers: clang with libFuzzer and the sanitizers.
     clang
 )
