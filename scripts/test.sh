@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, runs the gates
 # (no memset/std::fill wipes, clang-format, clang-tidy) and every test, and
-# builds the Debian package and checks it with lintian; then the Windows
+# builds the Debian package and checks it with lintian, fuzzes each harness
+# of tests/fuzz briefly; then the Windows
 # cross job (scripts/test-windows.sh): core, operations and command-line tool
 # built with mingw-w64 and tested under wine.
 # With --sanitize the same suite runs again in a separate build (build-asan)
@@ -18,6 +19,10 @@ scripts/check-style.sh
 rm -f build/zweifisch_*.deb
 (cd build && cpack -G DEB >/dev/null)
 lintian --fail-on error,warning build/zweifisch_*.deb
+
+# Every harness of tests/fuzz for a short, fixed run (clang, libFuzzer and the
+# sanitizers, in build-fuzz).
+scripts/fuzz.sh --ci
 
 scripts/test-windows.sh
 

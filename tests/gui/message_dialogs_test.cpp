@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 #include "gui/QtMessageDialogs.h"
+#include "gui/StatusLine.h"
 #include "operations/FileOperations.h"
 
 #include <QAbstractButton>
@@ -129,7 +130,8 @@ private slots:
     }
 
     // File names are shown as typed, also when they look like markup; the
-    // question's line breaks stay.
+    // question's line breaks stay. Controls and bidirectional overrides in a
+    // name are shown escaped, so that they cannot reorder the message.
     void namesWithMarkupShowLiterally_data() {
         QTest::addColumn<int>("kind"); // 0: error, 1: question, 2: information
         QTest::newRow("Fehler") << 0;
@@ -139,10 +141,11 @@ private slots:
 
     void namesWithMarkupShowLiterally() {
         QFETCH(int, kind);
-        const std::u16string text =
-            u"Datei /tmp/<b>x</b>.pdf ist bereits vorhanden!\r\n\r\nDatei im Ziel ersetzen?";
-        const QString shown = QStringLiteral(
-            "Datei /tmp/<b>x</b>.pdf ist bereits vorhanden!\n\nDatei im Ziel ersetzen?");
+        const std::u16string text = u"Datei /tmp/<b>x</b>\u202Efdp.exe\u009B\u2066.pdf ist bereits "
+                                    u"vorhanden!\r\n\r\nDatei im Ziel ersetzen?";
+        const QString shown =
+            QStringLiteral("Datei /tmp/<b>x</b>\\u202efdp.exe\\u009b\\u2066.pdf ist "
+                           "bereits vorhanden!\n\nDatei im Ziel ersetzen?");
         QtMessageDialogs dialogs;
         Seen seen = Observe(
             [&] {
@@ -157,6 +160,14 @@ private slots:
             QString());
         QCOMPARE(seen.Format, Qt::PlainText);
         QCOMPARE(seen.Shown, shown);
+    }
+
+    // The status bar is one line: every control and bidirectional override in
+    // it is shown escaped.
+    void statusLineShowsHiddenCharactersEscaped() {
+        TStatusLine line;
+        line.SetStatusText(QString::fromStdU16String(u"Datei a\u202Eb\u009B\nc fehlt"));
+        QCOMPARE(line.LabelStatus()->text(), QStringLiteral("Datei a\\u202eb\\u009b\\nc fehlt"));
     }
 
     void informationBox() {
