@@ -139,7 +139,7 @@ void TBulkCbcMessage::RunFeedbackBytes(std::uint8_t* bytes, std::size_t count) {
     std::array<std::uint8_t, 16> pad{};
     for (std::size_t i = 0; i < count; ++i) {
         std::array<std::uint8_t, 16> chain = reg;
-        pad.fill(0);
+        SecureZero(pad.data(), pad.size());
         FCipher.EncryptCbc(chain.data(), pad.data(), pad.data(), 1);
         const std::uint8_t in = bytes[i];
         bytes[i] = static_cast<std::uint8_t>(in ^ pad[0]);

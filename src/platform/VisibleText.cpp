@@ -76,10 +76,10 @@ std::u16string VisibleText(std::u16string_view text, bool keepLineBreaks) {
         if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             out.push_back(unit);
             out.push_back(text[++i]);
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            AppendEscaped(out, unit);
-        } else if (IsHiddenCharacter(unit) && !(keepLineBreaks && (unit == '\r' || unit == '\n'))) {
-            AppendEscaped(out, unit);
+        } else if ((unit >= 0xD800 && unit <= 0xDFFF) ||
+                   (IsHiddenCharacter(unit) &&
+                    !(keepLineBreaks && (unit == '\r' || unit == '\n')))) {
+            AppendEscaped(out, unit); // a lone surrogate, or a hidden character
         } else {
             out.push_back(unit);
         }
