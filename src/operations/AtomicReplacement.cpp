@@ -51,10 +51,6 @@ unsigned NewFileMode(unsigned sourceMode) {
     return sourceMode & 0777U & ~CurrentUmask();
 }
 
-unsigned NewFileMode(TFileDirection direction, unsigned sourceMode) {
-    return direction == TFileDirection::fdDecrypt ? PrivateFileMode : NewFileMode(sourceMode);
-}
-
 AtomicReplacement::AtomicReplacement(std::string target, bool mayReplace, unsigned newFileMode)
     : FTarget(std::move(target)), FMayReplace(mayReplace), FNewFileMode(newFileMode),
       FFile(CheckedFinalPath(FTarget)) {}

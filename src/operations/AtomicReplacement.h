@@ -1,6 +1,5 @@
 #pragma once
 
-#include "operations/FileDirection.h"
 #include "platform/PrivateFile.h"
 
 #include <string>
@@ -17,12 +16,6 @@ TTargetState InspectTarget(const std::string& target);
 // cp gives them: the source's bits less the umask. Standard input counts as
 // 0666.
 unsigned NewFileMode(unsigned sourceMode);
-
-// A new decrypted file is private (0600), whatever the ciphertext's bits:
-// ciphertext is often world-readable, the plaintext is what was protected.
-// A new encrypted file gets NewFileMode(SourceMode).
-constexpr unsigned PrivateFileMode = 0600;
-unsigned NewFileMode(TFileDirection direction, unsigned sourceMode);
 
 // Writes a file's new content and puts it in place in one step.
 //

@@ -21,7 +21,7 @@ std::string Contents(TMemoryStream& stream) {
                        static_cast<std::size_t>(stream.Size()));
 }
 
-std::string ThroughPipeline(TFileDirection direction, const std::uint8_t* data, std::size_t size,
+std::string ThroughPipeline(TDirection direction, const std::uint8_t* data, std::size_t size,
                             const TPipelineShape& shape) {
     TMemoryStream source;
     source.WriteBuffer(data, static_cast<std::int64_t>(size));
@@ -46,7 +46,9 @@ std::string InPieces(const std::uint8_t* data, std::size_t size, std::size_t pie
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) {
+    // Longer inputs only add buffers for the pipeline's threads to hand over
+    // (each a wait), not new paths: a few hundred bytes cross every boundary.
+    if (size < 2 || size > 600) {
         return 0;
     }
     // The first two bytes choose the buffer size (1 to 128 bytes) and the
@@ -55,14 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = static_cast<std::size_t>(data[1]) + 1;
     data += 2;
     size -= 2;
-    const std::string plain = ThroughPipeline(TFileDirection::fdDecrypt, data, size, shape);
+    const std::string plain = ThroughPipeline(TDirection::Decrypt, data, size, shape);
     if (plain != InPieces(data, size, piece)) {
         std::abort();
     }
-    const std::string cipher = ThroughPipeline(TFileDirection::fdEncrypt, data, size, shape);
+    const std::string cipher = ThroughPipeline(TDirection::Encrypt, data, size, shape);
     const std::string back =
-        ThroughPipeline(TFileDirection::fdDecrypt,
-                        reinterpret_cast<const std::uint8_t*>(cipher.data()), cipher.size(), shape);
+        ThroughPipeline(TDirection::Decrypt, reinterpret_cast<const std::uint8_t*>(cipher.data()),
+                        cipher.size(), shape);
     if (back.size() != size || std::memcmp(back.data(), data, size) != 0) {
         std::abort();
     }

@@ -1,4 +1,4 @@
-#include "operations/FileOperations.h"
+#include "operations/FileOperation.h"
 
 #include "../cryptography/FormatReference.h"
 #include "operations/UserFacingError.h"
@@ -48,15 +48,17 @@ TEST(OperationsTest, EncryptAndDecryptRoundTripInTheFormat) {
         const std::string plain = SomeBytes(length);
         WriteFile(folder / "plain file", plain);
         RecordingDialogs dialogs(true);
-        ASSERT_TRUE(
-            EncryptFile(Text(folder / "plain file"), Text(folder / "enc"), Password, dialogs));
+        ASSERT_TRUE(RunOperation(TDirection::Encrypt,
+                                 {Text(folder / "plain file"), Text(folder / "enc")}, Password,
+                                 dialogs));
         const std::string encrypted = ReadFile(folder / "enc");
         EXPECT_EQ(static_cast<std::int64_t>(encrypted.size()), EncryptedLength(length));
         reference::Bytes decrypted = reference::Decrypt(
             Utf16Seed(Password), reference::Bytes(encrypted.begin(), encrypted.end()));
         EXPECT_TRUE(SameContent(std::string(decrypted.begin(), decrypted.end()), plain));
 
-        ASSERT_TRUE(DecryptFile(Text(folder / "back"), Text(folder / "enc"), Password, dialogs));
+        ASSERT_TRUE(RunOperation(TDirection::Decrypt, {Text(folder / "back"), Text(folder / "enc")},
+                                 Password, dialogs));
         EXPECT_TRUE(SameContent(ReadFile(folder / "back"), plain)) << length;
         EXPECT_EQ(folder.Names(), (std::set<std::string>{"plain file", "enc", "back"}));
     }
@@ -68,34 +70,29 @@ TEST(OperationsTest, ProgressReportsTheBytesTakenIn) {
     RecordingDialogs dialogs;
     std::int64_t last = -1;
     int calls = 0;
-    ASSERT_TRUE(EncryptFile(Text(folder / "plain"), Text(folder / "enc"), Password, dialogs,
-                            [&](std::int64_t done) {
-                                EXPECT_GE(done, last);
-                                last = done;
-                                ++calls;
-                            }));
+    ASSERT_TRUE(RunOperation(TDirection::Encrypt, {Text(folder / "plain"), Text(folder / "enc")},
+                             Password, dialogs, [&](std::int64_t done) {
+                                 EXPECT_GE(done, last);
+                                 last = done;
+                                 ++calls;
+                             }));
     EXPECT_GT(calls, 1);
     EXPECT_EQ(last, 10000);
 }
 
-// An empty password reaches the codec, whose refusal comes out as an
-// exception; the old target and the folder stay as they were.
-TEST(OperationsTest, EmptyPasswordIsRefusedByTheCodec) {
+// An empty password is refused in German before the codec is reached; the
+// old target and the folder stay as they were.
+TEST(OperationsTest, EmptyPasswordIsRefusedInGerman) {
     ScratchFolder folder;
     WriteFile(folder / "plain", "data");
     WriteFile(folder / "enc", "old target");
-    RecordingDialogs dialogs(true);
-    try {
-        EncryptFile(Text(folder / "plain"), Text(folder / "enc"), u"", dialogs);
-        ADD_FAILURE() << "no error";
-    } catch (const Exception& error) {
-        EXPECT_STREQ(error.what(), "TSimpleCodec.Begin_EncryptMemory - Wrong mode.");
-    }
-    try {
-        DecryptFile(Text(folder / "plain"), Text(folder / "enc"), u"", dialogs);
-        ADD_FAILURE() << "no error";
-    } catch (const Exception& error) {
-        EXPECT_STREQ(error.what(), "TSimpleCodec.Begin_DecryptMemory - Wrong mode.");
+    for (const TDirection direction : {TDirection::Encrypt, TDirection::Decrypt}) {
+        RecordingDialogs dialogs(true);
+        EXPECT_FALSE(
+            RunOperation(direction, {Text(folder / "plain"), Text(folder / "enc")}, u"", dialogs));
+        EXPECT_EQ(dialogs.Errors,
+                  std::vector<std::u16string>{u"Ein leeres Kennwort ist nicht zulässig!"});
+        EXPECT_TRUE(dialogs.Questions.empty());
     }
     EXPECT_EQ(ReadFile(folder / "enc"), "old target");
     EXPECT_EQ(ReadFile(folder / "plain"), "data");
@@ -143,11 +140,13 @@ TEST(OperationsTest, FailingWriteKeepsTheOldTargetAndLeavesNoTemporaryFile) {
                 FileSizeLimit limited(limit);
                 try {
                     if (encrypt) {
-                        EncryptFile(Text(folder / "source"), Text(folder / "target"), Password,
-                                    dialogs);
+                        RunOperation(TDirection::Encrypt,
+                                     {Text(folder / "source"), Text(folder / "target")}, Password,
+                                     dialogs);
                     } else {
-                        DecryptFile(Text(folder / "target"), Text(folder / "source"), Password,
-                                    dialogs);
+                        RunOperation(TDirection::Decrypt,
+                                     {Text(folder / "target"), Text(folder / "source")}, Password,
+                                     dialogs);
                     }
                 } catch (const UserFacingError& error) {
                     message = error.what();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "operations/StreamPipeline.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,12 +7,18 @@
 class IBlockCodecCbc;
 class THelperThread;
 
-// The encrypted format for messages of at least one whole block, made or
-// read buffer by buffer in place: an 8-byte nonce (the IV is the nonce
-// followed by zeros), CBC over the blocks, and when the message does not end
-// on a block boundary, the last full block P and the m bytes Q after it
-// become the stolen pair: X = E(S xor P), Z = E(S xor (Q + the end of X)),
-// written as Z and the first m bytes of X, with S the chaining value before P.
+// The encrypted format, stated once here: a message of no bytes is stored as
+// no bytes; any other message is an 8-byte nonce (random, fresh for every
+// encryption) followed by the Twofish-CBC encryption of the message under the
+// key the password gives, with the IV being the nonce followed by zeros, and
+// no header, padding or check value. Messages shorter than a block are
+// handled by the codec (src/cryptography/SimpleCodec); every message of at
+// least one whole block is made or read here, buffer by buffer in place: an 8-byte nonce (the IV is
+// the nonce followed by zeros), CBC over the blocks, and when the message does not end on a block
+// boundary, the last full block P and the m bytes Q after it become the stolen pair: X = E(S xor
+// P), Z = E(S xor (Q + the end of X)), written as Z and the first m bytes of X, with S the chaining
+// value before P.
+//
 //
 // Each buffer's whole blocks go to the block codec's CBC routine in one run.
 // The last full block and any bytes after it are carried into the next
@@ -35,10 +39,17 @@ public:
     TBulkCbcMessage(const TBulkCbcMessage&) = delete;
     TBulkCbcMessage& operator=(const TBulkCbcMessage&) = delete;
 
-    // Transforms the buffer's bytes together with those carried over, and
-    // sets the buffer's output. Any buffer size works; a message whose body
-    // is shorter than a block takes 8-bit cipher feedback, as in the codec.
-    void Process(TPipelineBuffer& buffer);
+    // Free bytes a buffer must have in front of its data: the carried bytes
+    // and the nonce go there.
+    static constexpr std::size_t Headroom = 32 + NonceBytes;
+
+    // Transforms the Length bytes at Data together with those carried over;
+    // Last when the message ends with them. The output is OutLength bytes at
+    // Out, within Data's headroom and Data. Any buffer size works; a message
+    // whose body is shorter than a block takes 8-bit cipher feedback, as in
+    // the codec.
+    void Process(std::uint8_t* data, std::size_t length, bool last, const std::uint8_t*& out,
+                 std::size_t& outLength);
 
 private:
     void Start(std::uint8_t*& data, std::size_t& length, std::uint8_t*& out);
