@@ -45,9 +45,12 @@ for name in "${harnesses[@]}"; do
     seeds="$root/tests/fuzz/corpus/$name"
     log="$root/build-fuzz/$name.log"
     if [ "$mode" = ci ]; then
-        # Fixed seed and count, seeds read but nothing written: every run of
-        # CI does the same work.
-        arguments=(-seed=1 -runs="$CI_RUNS" "$seeds")
+        # Fixed seed and count, from the seeds alone; what the run finds goes
+        # to a scratch folder (libFuzzer writes to its first corpus folder).
+        scratch="$root/build-fuzz/ci-corpus/$name"
+        rm -rf "$scratch"
+        mkdir -p "$scratch"
+        arguments=(-seed=1 -runs="$CI_RUNS" "$scratch" "$seeds")
     else
         corpus="$root/build-fuzz/corpus/$name"
         mkdir -p "$corpus"

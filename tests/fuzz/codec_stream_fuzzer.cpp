@@ -25,6 +25,7 @@ std::string ThroughPipeline(TDirection direction, const std::uint8_t* data, std:
                             const TPipelineShape& shape) {
     TMemoryStream source;
     source.WriteBuffer(data, static_cast<std::int64_t>(size));
+    source.SetPosition(0); // the transform reads from the position on
     TMemoryStream output;
     TCodecSession session(Password);
     session.SetPipelineShape(shape);
