@@ -1,6 +1,7 @@
 #include "operations/FileOperation.h"
 
 #include "../cryptography/FormatReference.h"
+#include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
 #include "platform/Exception.h"
 #include "support/RecordingDialogs.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 
 namespace {
@@ -41,6 +43,68 @@ testing::AssertionResult SameContent(const std::string& actual, const std::strin
 }
 
 const std::u16string Password = u"Schlüssel";
+
+// Every encryption chooses a fresh nonce, also on the bulk path of large
+// files: two encryptions of one file with one password share neither their
+// nonce nor any block of their body.
+TEST(OperationsTest, TwoEncryptionsOfALargeFileDiffer) {
+    ScratchFolder folder;
+    const std::string plain = SomeBytes(std::size_t{3} * 1024 * 1024 + 5);
+    WriteFile(folder / "plain", plain);
+    RecordingDialogs dialogs(true);
+    ASSERT_TRUE(RunOperation(TDirection::Encrypt, {Text(folder / "plain"), Text(folder / "one")},
+                             Password, dialogs));
+    ASSERT_TRUE(RunOperation(TDirection::Encrypt, {Text(folder / "plain"), Text(folder / "two")},
+                             Password, dialogs));
+    const std::string one = ReadFile(folder / "one");
+    const std::string two = ReadFile(folder / "two");
+    ASSERT_EQ(one.size(), plain.size() + 8);
+    ASSERT_EQ(two.size(), one.size());
+    EXPECT_NE(one.substr(0, 8), two.substr(0, 8)) << "the same nonce twice";
+    std::size_t sameBlocks = 0;
+    for (std::size_t at = 8; at + 16 <= one.size(); at += 16) {
+        sameBlocks += one.compare(at, 16, two, at, 16) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(sameBlocks, 0U);
+    for (const char* name : {"one", "two"}) {
+        ASSERT_TRUE(RunOperation(TDirection::Decrypt, {Text(folder / "back"), Text(folder / name)},
+                                 Password, dialogs));
+        EXPECT_TRUE(SameContent(ReadFile(folder / "back"), plain));
+    }
+}
+
+// Refusals come before any question: decrypting with a wrong password onto a
+// folder is refused at once, without first asking whether to decrypt content
+// that does not fit its name; onto a file, the content question comes before
+// the replace question.
+TEST(OperationsTest, RefusalsComeBeforeTheContentQuestionAndItBeforeReplacing) {
+    ScratchFolder folder;
+    std::string text;
+    for (int line = 0; line < 200; ++line) {
+        text += "Zeile " + std::to_string(line) + " des Berichts\n";
+    }
+    WriteFile(folder / "Bericht.txt", text);
+    RecordingDialogs dialogs(true);
+    ASSERT_TRUE(RunOperation(TDirection::Encrypt,
+                             {Text(folder / "Bericht.txt"), Text(folder / "Bericht.enc")}, Password,
+                             dialogs));
+    std::filesystem::create_directory(folder / "Ziel.txt");
+    RecordingDialogs ontoFolder(true);
+    EXPECT_FALSE(RunOperation(TDirection::Decrypt,
+                              {Text(folder / "Ziel.txt"), Text(folder / "Bericht.enc")},
+                              u"falsches Kennwort", ontoFolder));
+    EXPECT_EQ(ontoFolder.Errors, std::vector<std::u16string>{u"Datei " + Text(folder / "Ziel.txt") +
+                                                             u" ist keine gewöhnliche Datei!"});
+    EXPECT_TRUE(ontoFolder.Questions.empty());
+
+    WriteFile(folder / "Alt.txt", "alt");
+    RecordingDialogs ontoFile(false);
+    EXPECT_FALSE(RunOperation(TDirection::Decrypt,
+                              {Text(folder / "Alt.txt"), Text(folder / "Bericht.enc")},
+                              u"falsches Kennwort", ontoFile));
+    EXPECT_EQ(ontoFile.Questions, std::vector<std::u16string>{ImplausibleContentText(u".txt")});
+    EXPECT_EQ(ReadFile(folder / "Alt.txt"), "alt");
+}
 
 TEST(OperationsTest, EncryptAndDecryptRoundTripInTheFormat) {
     ScratchFolder folder;
