@@ -105,12 +105,16 @@ void CheckStandardOutputIsNotInput(const TCryptOptions& options) {
 void CheckFiles(const TCryptOptions& options) {
     const bool inputIsFile = options.Input != StandardStream;
     const bool outputIsFile = options.Output != StandardStream;
-    for (const std::string* name : {&options.Input, &options.Output}) {
-        if (*name != StandardStream) {
-            if (const std::u16string refusal = NameRefusalText(NameAsText(*name));
-                !refusal.empty()) {
-                throw CliFailure(ToUtf8(refusal));
-            }
+    if (inputIsFile) {
+        if (const std::u16string refusal = NameRefusalText(NameAsText(options.Input));
+            !refusal.empty()) {
+            throw CliFailure(ToUtf8(refusal));
+        }
+    }
+    if (outputIsFile) {
+        if (const std::u16string refusal = TargetRefusalText(NameAsText(options.Output));
+            !refusal.empty()) {
+            throw CliFailure(ToUtf8(refusal));
         }
     }
     if (inputIsFile) {

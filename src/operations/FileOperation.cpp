@@ -5,6 +5,7 @@
 #include "operations/FileErrors.h"
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
+#include "operations/WatchedSource.h"
 #include "platform/DescriptorWriteStream.h"
 #include "platform/FileStream.h"
 #include "platform/PrivateFile.h"
@@ -34,7 +35,7 @@ std::u16string Refusal(const std::u16string& source, const std::u16string& targe
     if (IsSameFile(sourceName, targetName)) {
         return SameFileText(target);
     }
-    if (std::u16string refusal = NameRefusalText(target); !refusal.empty()) {
+    if (std::u16string refusal = TargetRefusalText(target); !refusal.empty()) {
         return refusal;
     }
     if (InspectTarget(targetName) == TTargetState::tsNotRegular) {
@@ -64,12 +65,14 @@ bool RunFileOperation(TFileDirection direction, const std::u16string& plainFileN
     }
 
     try {
-        TFileStream source(files.SourcePath, TFileMode::fmOpenRead);
+        TFileStream file(files.SourcePath, TFileMode::fmOpenRead);
+        TWatchedSource source(file, files.SourcePath, files.Source);
         AtomicReplacement replacement(targetName, exists,
                                       NewFileMode(QueryEntry(files.SourcePath).Mode));
         DescriptorWriteStream output(replacement.Descriptor(), targetName);
         transform(source, output);
         output.Flush();
+        source.ConfirmUnchanged();
         replacement.Commit();
     } catch (const TSystemError& error) {
         throw UserFacingError(FileErrorText(error, files));

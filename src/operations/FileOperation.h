@@ -9,7 +9,8 @@
 class TStream;
 
 // The cryptographic work of one operation: reads the whole source from its
-// start and writes the whole output. Both are open streams; the output is
+// start and writes the whole output. The source's Size() is its size at the
+// start. Both are open streams; the output is
 // the private file that becomes the target. Reports failure by throwing.
 using TFileTransform = std::function<void(TStream& source, TStream& output)>;
 
@@ -27,7 +28,10 @@ using TFileTransform = std::function<void(TStream& source, TStream& output)>;
 //   the descriptor that made it, and gets the target's name only once the
 //   transform has finished: a failure leaves nothing and keeps an old
 //   target as it was. A symbolic link as target stays; the file it names is
-//   replaced.
+//   replaced;
+// - a source that changes while it is read (shrinks, grows, is written to or
+//   replaced under its name) fails the run with SourceChangedError naming
+//   the source, and nothing is published.
 // Returns true when the target exists afterwards. Failures of the file system
 // come out as UserFacingError naming the user's files; the transform's own
 // errors go on to the caller as they are.

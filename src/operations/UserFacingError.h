@@ -12,3 +12,10 @@ class UserFacingError : public std::runtime_error {
 public:
     explicit UserFacingError(const std::u16string& message) : std::runtime_error(ToUtf8(message)) {}
 };
+
+// The source changed while it was read: the message names it, and nothing was
+// written.
+class SourceChangedError : public UserFacingError {
+public:
+    using UserFacingError::UserFacingError;
+};

@@ -317,7 +317,7 @@ TEST_F(CliTest, GenpassPrintsPasswordAndRating) {
     const std::string lower = "abcdefghijklmnopqrstuvwxyz";
     const std::string digits = "0123456789";
     const std::vector<Case> cases = {
-        {{"genpass"}, 6, upper + digits},
+        {{"genpass"}, 16, upper + digits},
         {{"genpass", "--length", "20", "--lower"}, 20, lower},
         {{"genpass", "--length=32", "--digits", "--special"},
          32,

@@ -47,7 +47,7 @@ xdotool type --clearmodifiers --delay 15 "geheim1"
 keys Return alt+Down # the output field's chooser
 with_dialog "Speichern unter" Escape
 focus_main
-keys Return space # to "Entschlüsseln", and press it
+keys alt+t # "Entschlüsseln"
 with_dialog "Information" Return
 [ -f "$work/files/Bericht-Decrypted.txt" ] || fail "the window wrote no decrypted file"
 
