@@ -36,8 +36,3 @@ std::u16string LossyPasswordQuestion(std::u16string_view password,
            u"einem ähnlichen Kennwort öffnen, das an diesen Stellen andere solche Zeichen "
            u"hat.\r\n\r\nTrotzdem verschlüsseln?";
 }
-
-bool ConsentToPassword(std::u16string_view password, IMessageDialogs& dialogs) {
-    return !PasswordLosesCharacters(password) ||
-           dialogs.ConfirmLossyPassword(LossyPasswordQuestion(password));
-}

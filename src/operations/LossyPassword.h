@@ -1,6 +1,5 @@
 #pragma once
 
-#include "operations/IMessageDialogs.h"
 #include "platform/TextEncoding.h"
 
 #include <string>
@@ -31,7 +30,3 @@ std::vector<std::u16string> LostCharacters(std::u16string_view password,
 // passwords, and that a similar password would then open the file too.
 std::u16string LossyPasswordQuestion(std::u16string_view password,
                                      const TCodePageEncoding& codePage = TEncoding::ANSI());
-
-// Before encrypting: true when the password loses nothing, or when the user
-// agrees to encrypt anyway. Decryption never asks; it must open what exists.
-bool ConsentToPassword(std::u16string_view password, IMessageDialogs& dialogs);

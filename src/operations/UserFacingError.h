@@ -13,6 +13,13 @@ public:
     explicit UserFacingError(const std::u16string& message) : std::runtime_error(ToUtf8(message)) {}
 };
 
+// The user asked the work to stop, and it stopped ("Der Vorgang wurde
+// abgebrochen."). Callers tell it from a failure by its type.
+class CancelledError : public UserFacingError {
+public:
+    CancelledError();
+};
+
 // The source changed while it was read: the message names it, and nothing was
 // written.
 class SourceChangedError : public UserFacingError {

@@ -32,7 +32,10 @@ constexpr std::size_t PosixComponentMax = 255;
 
 // The longest name the folder of Path holds; 255 where it cannot be asked.
 std::size_t ComponentMax(const std::string& utf8Path) {
-    const long limit = ::pathconf(FolderOf(utf8Path).c_str(), _PC_NAME_MAX);
+    // The folder part with its separator names the folder just as well.
+    const std::size_t prefix = FolderPrefixLength(utf8Path);
+    const std::string folder = prefix == 0 ? std::string(".") : utf8Path.substr(0, prefix);
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     return limit > 0 ? static_cast<std::size_t>(limit) : PosixComponentMax;
 }
 #endif

@@ -1,4 +1,4 @@
-#include "operations/FileOperations.h"
+#include "operations/FileOperation.h"
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
 #include "platform/TextEncoding.h"
@@ -81,8 +81,10 @@ TEST(SourceChangeTest, ASourceChangedDuringTheWorkIsNamedAndNothingIsWritten) {
             };
             RecordingDialogs dialogs(true);
             try {
-                encrypt ? EncryptFile(Text(source), Text(target), u"Kennwort", dialogs, progress)
-                        : DecryptFile(Text(target), Text(source), u"Kennwort", dialogs, progress);
+                const TDirection direction = encrypt ? TDirection::Encrypt : TDirection::Decrypt;
+                RunOperation(direction,
+                             TFilePair::FromSourceAndTarget(direction, Text(source), Text(target)),
+                             u"Kennwort", dialogs, progress);
                 ADD_FAILURE() << "the change went unnoticed";
             } catch (const SourceChangedError& error) {
                 EXPECT_EQ(FromUtf8(error.what()), SourceChangedText(Text(source)));
@@ -104,8 +106,9 @@ TEST(SourceChangeTest, AnUnchangedSourceRunsThrough) {
         ScratchFolder folder;
         WriteFile(folder / "source", SomeBytes(length, 3));
         RecordingDialogs dialogs(true);
-        EXPECT_TRUE(
-            EncryptFile(Text(folder / "source"), Text(folder / "target"), u"Kennwort", dialogs))
+        EXPECT_TRUE(RunOperation(TDirection::Encrypt,
+                                 {Text(folder / "source"), Text(folder / "target")}, u"Kennwort",
+                                 dialogs))
             << length;
         EXPECT_EQ(ReadFile(folder / "target").size(), length == 0 ? 0 : length + 8) << length;
     }
