@@ -11,16 +11,6 @@
 
 namespace {
 
-std::string SomeBytes(std::size_t length, unsigned seed = 1) {
-    std::string bytes(length, '\0');
-    unsigned state = seed;
-    for (char& c : bytes) {
-        state = state * 1103515245U + 12345U;
-        c = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
-
 // The seed of a password of at most 16 code units: its UTF-16LE bytes.
 reference::Bytes AsciiSeed(const std::string& password) {
     reference::Bytes seed;

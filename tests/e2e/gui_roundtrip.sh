@@ -75,11 +75,5 @@ cmp "$work/bericht.bin" "$work/zurueck.bin" || fail "the decrypted file differs 
 focus_main
 keys alt+n
 keys alt+s
-for _ in $(seq 100); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "Alt+S did not end the program"
-wait "$app" || fail "the program ended with status $?"
-app=
+wait_exit Alt+S
 echo "encrypted and decrypted through the window with the keyboard and its Alt+letters: the file came back byte for byte"

@@ -54,13 +54,7 @@ with_dialog "Information" Return
 # "Schliessen" ends the program.
 focus_main
 xdotool mousemove --window "$window" 597 386 click 1
-for _ in $(seq 100); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "the program did not end on Schliessen"
-wait "$app" || fail "the program ended with a failure"
-app=
+wait_exit Schliessen
 
 left=$(find "$HOME" -mindepth 1)
 [ -z "$left" ] || fail "files left in the home folder: $left"

@@ -79,6 +79,15 @@ protected:
     bool Run(const std::string& source, const std::string& target, RecordingDialogs& dialogs) {
         return Run(source, target, dialogs, Work.Transform());
     }
+    // Running from Folder/source to Target is refused with "Datei TARGET" and
+    // Says, before anything is asked.
+    void ExpectTargetRefused(const std::string& target, const std::u16string& says) {
+        RecordingDialogs dialogs(true);
+        EXPECT_FALSE(Run(Folder / "source", target, dialogs)) << target;
+        EXPECT_EQ(dialogs.Errors, std::vector<std::u16string>{u"Datei " + Text(target) + says})
+            << target;
+        EXPECT_TRUE(dialogs.Questions.empty()) << target;
+    }
 
     ScratchFolder Folder;
     FakeWork Work;
@@ -681,11 +690,7 @@ TEST_P(FileOperationTest, NamesWindowsCannotHoldAreRefused) {
         {Folder / "target ", u" hat einen unzulässigen Namen (Punkt oder Leerzeichen am Ende)!"},
     };
     for (const Case& c : cases) {
-        RecordingDialogs dialogs(true);
-        EXPECT_FALSE(Run(Folder / "source", c.Target, dialogs)) << c.Target;
-        EXPECT_EQ(dialogs.Errors, std::vector<std::u16string>{u"Datei " + Text(c.Target) + c.Text})
-            << c.Target;
-        EXPECT_TRUE(dialogs.Questions.empty()) << c.Target;
+        ExpectTargetRefused(c.Target, c.Text);
     }
     // The same for a source.
     RecordingDialogs dialogs(true);
@@ -724,11 +729,7 @@ TEST_P(FileOperationTest, NamesThatCanHoldNoFileAreRefused) {
         {deep + "/x.enc", u" hat einen Pfad, der für das System zu lang ist!"},
     };
     for (const Case& c : cases) {
-        RecordingDialogs dialogs(true);
-        EXPECT_FALSE(Run(Folder / "source", c.Target, dialogs)) << c.Target;
-        EXPECT_EQ(dialogs.Errors, std::vector<std::u16string>{u"Datei " + Text(c.Target) + c.Text})
-            << c.Target;
-        EXPECT_TRUE(dialogs.Questions.empty()) << c.Target;
+        ExpectTargetRefused(c.Target, c.Text);
     }
     EXPECT_EQ(Work.Calls, 0);
     EXPECT_EQ(Folder.Names(), (std::set<std::string>{"files", "source"}));

@@ -14,16 +14,6 @@
 
 namespace {
 
-std::string SomeBytes(std::size_t length, unsigned seed) {
-    std::string bytes(length, '\0');
-    unsigned state = seed;
-    for (char& c : bytes) {
-        state = state * 1103515245U + 12345U;
-        c = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
-
 // Larger than the buffers the work reads ahead, so that the first report
 // comes while most of the source is still unread.
 constexpr std::size_t Length = 6U << 20;
