@@ -278,6 +278,23 @@ private slots:
                                   << "";
     }
 
+    // Each button has an Alt+letter of its own, and the letter presses it.
+    void everyButtonHasItsOwnMnemonic() {
+        auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        const TGeneratorParts ui(dialog.get());
+        QSet<QString> keys;
+        for (const TImageButton* button : {ui.ButtonNeu, ui.ButtonOK, ui.ButtonCancel}) {
+            const QKeySequence key = QKeySequence::mnemonic(button->text());
+            QVERIFY2(!key.isEmpty(), qPrintable(button->text()));
+            QVERIFY2(!keys.contains(key.toString()), qPrintable(button->text()));
+            keys.insert(key.toString());
+        }
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        const QString before = ui.EditKennwort->text();
+        QTest::keySequence(dialog.get(), QKeySequence::mnemonic(ui.ButtonNeu->text()));
+        QTRY_VERIFY(ui.EditKennwort->text() != before);
+    }
+
     void everyControlHasANameForScreenReaders() {
         QFETCH(QString, control);
         QFETCH(QString, name);

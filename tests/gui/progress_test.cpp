@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -337,6 +338,43 @@ private slots:
         QTest::qWait(50);
         QVERIFY(form->isVisible());
         QVERIFY(!form->OperationRunner().IsBusy());
+    }
+
+    // The source is cut short while the run is held at a progress report:
+    // the window names the source, not the target, and the old target stays.
+    void aSourceCutShortDuringTheRunIsNamed() {
+        const QString source = Path(QStringLiteral("Bericht.bin"));
+        const QString target = Path(QStringLiteral("Bericht-Crypted.bin"));
+        TFilePage* page = Prepare(0, source, target, LongFileSize);
+        WriteFile(target, "der alte Inhalt");
+        dialogs->Answer = true;
+        // The failure is shown in the window's error box "Fehler".
+        QString title;
+        QString text;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                box->accept();
+            }
+        });
+        poll.start(10);
+        gate->Allow(LongFileSize / 4);
+        RunWithSteps(page, {{"the work runs", [&] { return reported > 0; },
+                             [&] {
+                                 QVERIFY(QFile::resize(source, 1000));
+                                 gate->Open();
+                             }}});
+        QTRY_VERIFY(!text.isEmpty());
+        QCOMPARE(title, QStringLiteral("Fehler"));
+        QCOMPARE(text, QStringLiteral("Datei %1 wurde während des Vorgangs verändert! Es "
+                                      "wurde nichts geschrieben.")
+                           .arg(source));
+        QVERIFY(dialogs->Notices.isEmpty());
+        QCOMPARE(ReadFile(target), QByteArray("der alte Inhalt"));
+        QCOMPARE(FolderEntries(), QStringList({QStringLiteral("Bericht-Crypted.bin"),
+                                               QStringLiteral("Bericht.bin")}));
     }
 
     // The bar is named for screen readers, shows every step, and tells its
