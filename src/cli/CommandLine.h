@@ -1,5 +1,7 @@
 #pragma once
 
+#include "password/PasswordGenerator.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,7 +26,7 @@ struct TCryptOptions {
 struct TGenPassOptions {
     static constexpr int MinLength = 6;
     static constexpr int MaxLength = 256;
-    int Length = 6;
+    int Length = ProposedPasswordLength;
     bool Special = false;
     bool Upper = false;
     bool Lower = false;

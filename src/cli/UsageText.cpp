@@ -70,7 +70,7 @@ Optionen für encrypt und decrypt:
   Codepage hier: @CODEPAGE@
 
 Optionen für genpass:
-  --length N   Länge des Passworts, 6 bis 256 (Vorgabe: 6)
+  --length N   Länge des Passworts, 6 bis 256 (Vorgabe: 16)
   --special    Sonderzeichen
   --upper      Großbuchstaben
   --lower      Kleinbuchstaben

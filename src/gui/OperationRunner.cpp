@@ -54,7 +54,6 @@ TOperationRunner::TOperationRunner(QWidget* window)
     FTimer->setInterval(TickMs);
     connect(FTimer, &QTimer::timeout, this, &TOperationRunner::Tick);
     connect(FDialog, &TProgressDialog::CancelRequested, this, &TOperationRunner::Cancel);
-    connect(FDialog, &TProgressDialog::CloseRequested, this, &TOperationRunner::RequestClose);
 }
 
 TOperationRunner::~TOperationRunner() = default;

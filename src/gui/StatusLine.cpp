@@ -5,10 +5,14 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QTimer>
 
 TStatusLine::TStatusLine(QWidget* parent)
     : QStatusBar(parent), FLabelHint(NewPlainLabel(this)), FLabelStatus(NewPlainLabel(this)),
-      FLabelNotice(NewPlainLabel(this)) {
+      FLabelNotice(NewPlainLabel(this)), FStatusSettled(new QTimer(this)) {
+    FStatusSettled->setSingleShot(true);
+    FStatusSettled->setInterval(StatusSettleMs);
+    connect(FStatusSettled, &QTimer::timeout, this, &TStatusLine::AnnounceStatus);
     setObjectName(QStringLiteral("StatusBar"));
     setSizeGripEnabled(false);
     FLabelHint->setObjectName(QStringLiteral("LabelHint"));
@@ -36,10 +40,19 @@ void TStatusLine::SetStatusText(const QString& rawText) {
         return;
     }
     FLabelStatus->setText(text);
-    if (!text.isEmpty()) {
+    if (text.isEmpty()) {
+        FAnnouncedStatus.clear(); // the problem is gone: its return is news again
+    }
+    FStatusSettled->start();
+    Arrange();
+}
+
+void TStatusLine::AnnounceStatus() {
+    const QString text = FLabelStatus->text();
+    if (!text.isEmpty() && text != FAnnouncedStatus) {
+        FAnnouncedStatus = text;
         Announce(FLabelStatus);
     }
-    Arrange();
 }
 
 void TStatusLine::SetStatusVisible(bool visible) {
@@ -49,6 +62,8 @@ void TStatusLine::SetStatusVisible(bool visible) {
 
 void TStatusLine::ClearStatus() {
     FLabelStatus->clear();
+    FAnnouncedStatus.clear();
+    FStatusSettled->stop();
     FLabelStatus->setVisible(false);
     Arrange();
 }

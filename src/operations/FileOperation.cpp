@@ -8,6 +8,7 @@
 #include "operations/OperationTexts.h"
 #include "operations/Plausibility.h"
 #include "operations/UserFacingError.h"
+#include "operations/WatchedSource.h"
 #include "platform/DescriptorReadStream.h"
 #include "platform/DescriptorWriteStream.h"
 #include "platform/Paths.h"
@@ -50,6 +51,8 @@ struct TPreparedOperation::TState {
     TOperationFiles Files;
     const std::u16string* Password = nullptr;
     std::unique_ptr<DescriptorReadStream> Source;
+    // A source file opened by name, held to what it was when it was opened.
+    std::unique_ptr<TWatchedSource> Watched;
     bool MayReplace = false;
     unsigned NewFileMode = 0;
     bool Executed = false;
@@ -109,7 +112,7 @@ std::u16string TargetRefusal(const TOperationRequest& request, const TOperationF
     if (StatDescriptor(source.Descriptor()).SameEntryAs(StatPath(targetName))) {
         return SameFileText(files.Target);
     }
-    if (std::u16string refusal = NameRefusalText(files.Target); !refusal.empty()) {
+    if (std::u16string refusal = TargetRefusalText(files.Target); !refusal.empty()) {
         return refusal;
     }
     if (InspectTarget(targetName) == TTargetState::tsNotRegular) {
@@ -146,6 +149,10 @@ bool AskAndCheck(TPreparedOperation::TState& state, const TPasswordSource& passw
         dialogs.ShowError(refusal);
         return false;
     }
+    if (request.SourceStream < 0) {
+        state.Watched =
+            std::make_unique<TWatchedSource>(*state.Source, files.SourcePath, files.Source);
+    }
     if (std::u16string refusal = TargetRefusal(request, files, *state.Source); !refusal.empty()) {
         dialogs.ShowError(refusal);
         return false;
@@ -157,7 +164,7 @@ bool AskAndCheck(TPreparedOperation::TState& state, const TPasswordSource& passw
     }
     state.Password = &password;
     if (request.Direction == TDirection::Encrypt && PasswordLosesCharacters(password) &&
-        !dialogs.ConfirmLossyPassword(LossyPasswordQuestion())) {
+        !dialogs.ConfirmLossyPassword(LossyPasswordQuestion(password))) {
         return false;
     }
     if (request.Direction == TDirection::Decrypt && !ContentAccepted(state, dialogs)) {
@@ -192,6 +199,11 @@ UserFacingError FileFailure(const TSystemError& error, const TOperationRequest& 
     return UserFacingError(FileErrorText(error, files));
 }
 
+// What the work reads: the watched source file, or the stream as it is.
+TStream& Input(const TPreparedOperation::TState& state) {
+    return state.Watched ? static_cast<TStream&>(*state.Watched) : *state.Source;
+}
+
 // The codec's part: the whole source into Output.
 void Transform(const TPreparedOperation::TState& state, TStream& output,
                const TProgressCallback& progress, const TCancelToken* cancel) {
@@ -199,7 +211,7 @@ void Transform(const TPreparedOperation::TState& state, TStream& output,
     session.SetProgress(progress);
     session.SetCancelToken(cancel);
     const TDirection direction = state.Request.Direction;
-    const std::int64_t taken = session.Transform(direction, *state.Source, output);
+    const std::int64_t taken = session.Transform(direction, Input(state), output);
     // The format fixes the output's length. A run that stopped short without
     // an error must never pass for a complete one.
     const std::int64_t expected =
@@ -253,11 +265,14 @@ bool TPreparedOperation::Execute(const TProgressCallback& progress, const TCance
         }
         DescriptorWriteStream output(descriptor, targetName);
         if (request.Transform) {
-            request.Transform(*state.Source, output);
+            request.Transform(Input(state), output);
         } else {
             Transform(state, output, progress, cancel);
         }
         output.Flush();
+        if (state.Watched) {
+            state.Watched->ConfirmUnchanged();
+        }
         if (replacement) {
             replacement->Commit();
         }

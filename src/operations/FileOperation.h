@@ -22,7 +22,9 @@
 //     one says why;
 //  2. the target: one that is the source itself (also through a link or
 //     another spelling of the path) is refused, and so is one that is no
-//     regular file (a folder, device, FIFO or socket, also behind a link);
+//     regular file (a folder, device, FIFO or socket, also behind a link),
+//     a name ending in a path separator and a name too long for the file
+//     system;
 //  3. the password is taken (the command line reads or asks for it only
 //     now), and an empty one is refused;
 //  4. encrypting: a password that loses characters in the code page is used
@@ -40,7 +42,10 @@
 // made it, and gets the target's name only once it is complete and on the
 // disk: a failure or a cancelled run leaves nothing and keeps an old target
 // as it was. Without consent to replace, a file that appears under the
-// target's name meanwhile is not replaced ("ist bereits vorhanden"). A new
+// target's name meanwhile is not replaced ("ist bereits vorhanden"). A source
+// file that changes while it is read (shrinks, grows, is written to or is
+// replaced under its name) ends the work with SourceChangedError naming the
+// source, and nothing is published. A new
 // encrypted file gets the source's permission bits less the umask (0666 for
 // a stream); a new decrypted file is private to its owner (0600); a replaced
 // file keeps its own. Failures come out as UserFacingError naming the user's

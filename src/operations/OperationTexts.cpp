@@ -96,6 +96,19 @@ std::u16string ForeignLinkText(const std::u16string& linkName) {
            u"beschreibbaren Verzeichnis und wird nicht verfolgt!";
 }
 
+std::u16string NameTooLongText(const std::u16string& fileName) {
+    return u"Datei " + fileName + u" hat einen Namensteil, der für das Dateisystem zu lang ist!";
+}
+
+std::u16string PathTooLongText(const std::u16string& fileName) {
+    return u"Datei " + fileName + u" hat einen Pfad, der für das System zu lang ist!";
+}
+
+std::u16string SourceChangedText(const std::u16string& fileName) {
+    return u"Datei " + fileName +
+           u" wurde während des Vorgangs verändert! Es wurde nichts geschrieben.";
+}
+
 std::u16string DirectoryText(const std::u16string& fileName) {
     return u"Datei " + fileName + u" ist ein Verzeichnis!";
 }

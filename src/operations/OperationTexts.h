@@ -48,6 +48,15 @@ std::u16string ForeignLinkText(const std::u16string& linkName);
 // "Datei NAME hat einen unzulässigen Namen (Punkt oder Leerzeichen am Ende)!"
 std::u16string TrailingDotOrBlankText(const std::u16string& fileName);
 
+// "Datei NAME hat einen Namensteil, der für das Dateisystem zu lang ist!"
+std::u16string NameTooLongText(const std::u16string& fileName);
+
+// "Datei NAME hat einen Pfad, der für das System zu lang ist!"
+std::u16string PathTooLongText(const std::u16string& fileName);
+
+// "Datei NAME wurde während des Vorgangs verändert! Es wurde nichts geschrieben."
+std::u16string SourceChangedText(const std::u16string& fileName);
+
 // "Datei NAME ist ein Verzeichnis!"
 std::u16string DirectoryText(const std::u16string& fileName);
 

@@ -19,3 +19,10 @@ class CancelledError : public UserFacingError {
 public:
     CancelledError();
 };
+
+// The source changed while it was read: the message names it, and nothing was
+// written.
+class SourceChangedError : public UserFacingError {
+public:
+    using UserFacingError::UserFacingError;
+};

@@ -14,6 +14,13 @@ struct TCharClassSwitches {
     std::array<std::int32_t, CharClassCount> Counters{};
 };
 
+// The length of the password the program proposes, of upper-case letters and
+// digits. A password of up to 16 characters is the key itself, with no
+// stretching: one guess costs one key schedule. At 16 the generator's draws
+// carry about 82 bits (its repetition limit and the forced classes counted;
+// the least likely passwords about 80), where 6 carried about 29.
+inline constexpr int ProposedPasswordLength = 16;
+
 // A random password of exactly Length characters from the switched-on classes:
 // every class present when Length allows, no character directly repeated, and
 // no character (letters compared without case) more than Length / 8 + 1 times.

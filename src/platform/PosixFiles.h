@@ -76,6 +76,9 @@ struct TFileStatus {
     bool HasIdentity = false;
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
+    // When its content last changed, in the system's own steps (nanoseconds,
+    // on Windows 100 ns): only for comparing with another such time.
+    std::int64_t ModifiedTime = 0;
 
     [[nodiscard]] bool Exists() const { return !Error.Failed(); }
     // The same entry, seen through links and other spellings of its path.

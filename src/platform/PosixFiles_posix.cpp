@@ -90,6 +90,15 @@ void DropWrittenRange(int descriptor, std::int64_t offset, std::int64_t length) 
 
 namespace {
 
+std::int64_t ModifiedTimeOf(const struct stat& info) {
+#if defined(__APPLE__)
+    const struct timespec& time = info.st_mtimespec;
+#else
+    const struct timespec& time = info.st_mtim;
+#endif
+    return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
 TFileStatus StatusOf(int result, const struct stat& info) {
     TFileStatus status;
     if (result != 0) {
@@ -102,6 +111,7 @@ TFileStatus StatusOf(int result, const struct stat& info) {
     status.HasIdentity = true;
     status.Device = info.st_dev;
     status.Inode = info.st_ino;
+    status.ModifiedTime = ModifiedTimeOf(info);
     return status;
 }
 

@@ -82,6 +82,9 @@ TWin32Identity IdentityOf(HANDLE handle) noexcept {
     identity.HasIdentity = true;
     identity.Volume = info.dwVolumeSerialNumber;
     identity.Index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    identity.ModifiedTime =
+        static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  info.ftLastWriteTime.dwLowDateTime);
     return identity;
 }
 
@@ -232,6 +235,7 @@ TFileStatus StatusOfHandle(HANDLE handle) {
     status.HasIdentity = identity.HasIdentity;
     status.Device = identity.Volume;
     status.Inode = identity.Index;
+    status.ModifiedTime = identity.ModifiedTime;
     return status;
 }
 

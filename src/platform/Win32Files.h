@@ -36,6 +36,7 @@ struct TWin32Identity {
     std::int64_t Size = 0;
     std::uint64_t Volume = 0;
     std::uint64_t Index = 0;
+    std::int64_t ModifiedTime = 0; // last write, in steps of 100 ns
     DWORD Attributes = 0;
 };
 // Asks the system about Handle; Ok false (and the last error set) when it

@@ -264,6 +264,30 @@ TEST_F(CliOutputTest, MessagesShowNamesSafely) {
     }
 }
 
+// An output that can hold no file is refused before the password is read,
+// with the whole name: a folder's name ending in "/", a name part too long
+// for the file system.
+TEST_F(CliOutputTest, OutputsThatCanHoldNoFileAreRefused) {
+    std::filesystem::create_directory(Folder / "dir");
+    const std::string longName = std::string(256, 'n') + ".enc";
+    struct Case {
+        std::string Output;
+        std::string Says;
+    };
+    const std::vector<Case> cases = {
+        {"dir/", "Datei dir/ ist ein Verzeichnis!"},
+        {"neu/", "Datei neu/ ist ein Verzeichnis!"},
+        {longName,
+         "Datei " + longName + " hat einen Namensteil, der für das Dateisystem zu lang ist!"},
+    };
+    for (const Case& c : cases) {
+        CliResult result = RunCli(Folder, {"encrypt", "--password-file", "pw", "in", c.Output});
+        EXPECT_EQ(result.Status, 1) << c.Output;
+        EXPECT_EQ(result.Err, "zweifisch-cli: " + c.Says + "\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(Folder / "dir"));
+}
+
 // Files that cannot be read or written: the message is German and names the
 // file as given, never the output's private one.
 TEST_F(CliOutputTest, FileErrorsNameTheUsersFiles) {

@@ -11,16 +11,6 @@
 
 namespace {
 
-std::string SomeBytes(std::size_t length, unsigned seed = 1) {
-    std::string bytes(length, '\0');
-    unsigned state = seed;
-    for (char& c : bytes) {
-        state = state * 1103515245U + 12345U;
-        c = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
-
 reference::Bytes AsBytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
@@ -309,7 +299,7 @@ TEST_F(CliTest, GenpassPrintsPasswordAndRating) {
     const std::string lower = "abcdefghijklmnopqrstuvwxyz";
     const std::string digits = "0123456789";
     const std::vector<Case> cases = {
-        {{"genpass"}, 6, upper + digits},
+        {{"genpass"}, 16, upper + digits},
         {{"genpass", "--length", "20", "--lower"}, 20, lower},
         {{"genpass", "--length=32", "--digits", "--special"},
          32,

@@ -14,16 +14,6 @@
 
 namespace {
 
-std::string SomeBytes(std::size_t length) {
-    std::string bytes(length, '\0');
-    unsigned state = 7;
-    for (char& c : bytes) {
-        state = state * 1103515245U + 12345U;
-        c = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
-
 const std::u16string Password = u"Schlüssel";
 constexpr std::size_t Length = 200000;
 

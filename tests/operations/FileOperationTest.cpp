@@ -79,6 +79,15 @@ protected:
     bool Run(const std::string& source, const std::string& target, RecordingDialogs& dialogs) {
         return Run(source, target, dialogs, Work.Transform());
     }
+    // Running from Folder/source to Target is refused with "Datei TARGET" and
+    // Says, before anything is asked.
+    void ExpectTargetRefused(const std::string& target, const std::u16string& says) {
+        RecordingDialogs dialogs(true);
+        EXPECT_FALSE(Run(Folder / "source", target, dialogs)) << target;
+        EXPECT_EQ(dialogs.Errors, std::vector<std::u16string>{u"Datei " + Text(target) + says})
+            << target;
+        EXPECT_TRUE(dialogs.Questions.empty()) << target;
+    }
 
     ScratchFolder Folder;
     FakeWork Work;
@@ -777,11 +786,7 @@ TEST_P(FileOperationTest, NamesWindowsCannotHoldAreRefused) {
         {Folder / "target ", u" hat einen unzulässigen Namen (Punkt oder Leerzeichen am Ende)!"},
     };
     for (const Case& c : cases) {
-        RecordingDialogs dialogs(true);
-        EXPECT_FALSE(Run(Folder / "source", c.Target, dialogs)) << c.Target;
-        EXPECT_EQ(dialogs.Errors, std::vector<std::u16string>{u"Datei " + Text(c.Target) + c.Text})
-            << c.Target;
-        EXPECT_TRUE(dialogs.Questions.empty()) << c.Target;
+        ExpectTargetRefused(c.Target, c.Text);
     }
     // The same for a source.
     RecordingDialogs dialogs(true);
@@ -792,6 +797,40 @@ TEST_P(FileOperationTest, NamesWindowsCannotHoldAreRefused) {
     EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "target"}));
 }
 #endif
+
+// Names under which no file can be made are refused before any work, with
+// the whole name in the message: a name ending in a separator (a folder,
+// existing or not) and names too long for the file system or the system.
+TEST_P(FileOperationTest, NamesThatCanHoldNoFileAreRefused) {
+    WriteFile(Folder / "source", "data");
+    std::filesystem::create_directory(PathOf(Folder / "files"));
+#ifdef _WIN32
+    constexpr std::size_t PathLimit = 32767; // UTF-16 units
+#else
+    constexpr std::size_t PathLimit = 4095; // bytes
+#endif
+    std::string deep = Folder.Path();
+    while (deep.size() <= PathLimit) {
+        deep += "/" + std::string(200, 'd');
+    }
+    struct Case {
+        std::string Target;
+        std::u16string Text;
+    };
+    const std::vector<Case> cases = {
+        {Folder / "files/", u" ist ein Verzeichnis!"},
+        {Folder / "neu/", u" ist ein Verzeichnis!"},
+        {Folder / (std::string(256, 'n') + ".enc"),
+         u" hat einen Namensteil, der für das Dateisystem zu lang ist!"},
+        {deep + "/x.enc", u" hat einen Pfad, der für das System zu lang ist!"},
+    };
+    for (const Case& c : cases) {
+        ExpectTargetRefused(c.Target, c.Text);
+    }
+    EXPECT_EQ(Work.Calls, 0);
+    EXPECT_EQ(Folder.Names(), (std::set<std::string>{"files", "source"}));
+    EXPECT_TRUE(std::filesystem::is_empty(PathOf(Folder / "files")));
+}
 
 // The real operations on content that text mode would change (CR, LF,
 // Ctrl+Z, NUL) and under a name with umlauts and the euro sign.

@@ -13,11 +13,13 @@ namespace {
 // A character outside the BMP has no byte form in any code page.
 const std::u16string kLossy = u"Kennwort mit \U0001F600 darin";
 
-std::u16string Question() {
-    return u"Das Kennwort enthält Zeichen, die in der Codepage " +
-           FromUtf8(TEncoding::ANSI().DisplayName()) +
-           u" nicht darstellbar sind; sie werden wie „?“ behandelt.\r\n\r\n"
-           u"Trotzdem verschlüsseln?";
+std::u16string Question(const std::u16string& listed) {
+    return u"Einige Zeichen dieses Kennworts lassen sich nicht so speichern, wie Windows "
+           u"lange Kennwörter (ab 17 Zeichen) speichert: " +
+           listed +
+           u". Jedes davon zählt nur als Fragezeichen. Die Datei ließe sich dann auch mit "
+           u"einem ähnlichen Kennwort öffnen, das an diesen Stellen andere solche Zeichen "
+           u"hat.\r\n\r\nTrotzdem verschlüsseln?";
 }
 
 TEST(LossyPassword, EncryptionAsksAndGoesOnOnlyAfterJa) {
@@ -29,7 +31,7 @@ TEST(LossyPassword, EncryptionAsksAndGoesOnOnlyAfterJa) {
         EXPECT_EQ(RunOperation(TDirection::Encrypt, {Text(folder / "plain"), Text(folder / "enc")},
                                kLossy, dialogs),
                   answer);
-        EXPECT_EQ(dialogs.Questions, std::vector<std::u16string>{Question()});
+        EXPECT_EQ(dialogs.Questions, std::vector<std::u16string>{Question(u"„\U0001F600“")});
         EXPECT_EQ(std::filesystem::exists(folder / "enc"), answer);
         EXPECT_TRUE(dialogs.Errors.empty());
     }
@@ -67,6 +69,25 @@ TEST(LossyPassword, OnlyLongPasswordsThatLoseCharactersAskAndNeverWhenDecrypting
     EXPECT_TRUE(RunOperation(TDirection::Decrypt, {Text(folder / "plain"), Text(folder / "enc")},
                              kLossy, dialogs));
     EXPECT_TRUE(dialogs.Questions.empty());
+}
+
+// The question names the characters that are lost, each once, in order, and
+// no other: not those the code page holds, nor those it replaces by best fit.
+TEST(LossyPassword, TheQuestionNamesTheLostCharacters) {
+    const auto cp1252 = TEncoding::ForCodePage(1252);
+    struct Case {
+        std::u16string password;
+        std::u16string listed;
+    };
+    const Case cases[] = {
+        {u"\U0001F600 und \u65e5 und wieder \U0001F600 \u0141", u"„\U0001F600“, „\u65e5“"},
+        {u"nur ein \u65e5 unter siebzehn", u"„\u65e5“"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LossyPasswordQuestion(c.password, *cp1252), Question(c.listed))
+            << ToUtf8(c.password);
+    }
+    EXPECT_TRUE(LostCharacters(u"\u0141\u00f3d\u017a im Fr\u00fchling 2024!", *cp1252).empty());
 }
 
 } // namespace

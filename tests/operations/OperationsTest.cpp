@@ -15,16 +15,6 @@
 
 namespace {
 
-std::string SomeBytes(std::size_t length) {
-    std::string bytes(length, '\0');
-    unsigned state = static_cast<unsigned>(length);
-    for (char& c : bytes) {
-        state = state * 1103515245U + 12345U;
-        c = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
-
 testing::AssertionResult SameContent(const std::string& actual, const std::string& expected) {
     if (actual == expected) {
         return testing::AssertionSuccess();
