@@ -12,8 +12,9 @@
 // after a run-time check, so the binary stays portable.
 #include "ciphers/TwofishWide.h"
 
+#include "ciphers/StackBurn.h"
 #include "ciphers/TwofishField.h"
-
+#include "platform/ProcessorLevel.h"
 #include "platform/Wipe.h"
 
 #include <algorithm>
@@ -254,23 +255,10 @@ ZF_TARGET std::size_t Run(const KeySchedule& schedule, std::uint8_t* chain, cons
     return done;
 }
 
-// Run keeps copies of the S-boxes and spilled vector registers in its stack
-// frame (about 7.1 KiB with GCC 12, the padded group included). A frame of
-// 12 KiB zeroed at the same depth right afterwards overwrites them.
-__attribute__((noinline)) void BurnStack() {
-    unsigned char frame[12 * 1024];
-    SecureZero(frame, sizeof frame);
-}
-
 } // namespace
 
 bool Available() {
-    static const bool available = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("gfni");
-    }();
-    return available;
+    return ProcessorLevel() >= TProcessorLevel::Avx512;
 }
 
 std::size_t DecryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
@@ -278,7 +266,9 @@ std::size_t DecryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const s
     if (!Available() || blocks < 16)
         return 0;
     const std::size_t done = Run(schedule, chain, in, out, blocks);
-    BurnStack();
+    // Run keeps copies of the S-boxes and spilled vector registers in its
+    // stack frame (about 7.3 KiB with GCC 12, the padded group included).
+    BurnStack<12 * 1024>();
     return done;
 }
 
