@@ -72,6 +72,15 @@ ZF_INLINE __m256i Add(__m256i a, __m256i b) {
     return _mm256_add_epi32(a, b);
 }
 
+// The bytes of b where the top bit of the byte of choice is set, those of a
+// elsewhere. Written out because the compiler otherwise adds a comparison
+// that makes the choice all ones or all zeros first.
+ZF_INLINE __m256i Blend(__m256i a, __m256i b, __m256i choice) {
+    __m256i result;
+    __asm__("vpblendvb %3, %2, %1, %0" : "=x"(result) : "x"(a), "x"(b), "x"(choice));
+    return result;
+}
+
 // Rotations by one bit; the left shift is an addition, which does not
 // compete with the shuffles.
 ZF_INLINE __m256i Rol1(__m256i x) {
@@ -104,9 +113,6 @@ struct Kernel {
     __m256i lowNibbles = _mm256_set1_epi8(0x0F);
     __m256i indexBits = _mm256_set1_epi8(static_cast<char>(0x8F));
     __m256i topBit = _mm256_set1_epi8(static_cast<char>(0x80));
-    __m256i bit4Only = _mm256_set1_epi8(0x10);
-    __m256i bit5Only = _mm256_set1_epi8(0x20);
-    __m256i bit6Only = _mm256_set1_epi8(0x40);
     __m256i byteTranspose = Broadcast(LaneByteTranspose);
     __m256i low5B = Broadcast(Low5B.data());
     __m256i high5B = Broadcast(High5B.data());
@@ -144,23 +150,16 @@ struct Kernel {
         const Byte* box = sbox + 256 * i;
         const __m256i low = _mm256_and_si256(x, indexBits);
         const __m256i high = Xor(low, topBit);
-        const __m256i bit4 = Bit(x, bit4Only);
-        const __m256i bit5 = Bit(x, bit5Only);
-        const __m256i bit6 = Bit(x, bit6Only);
-        return _mm256_blendv_epi8(Quad(box, low, high, bit4, bit5),
-                                  Quad(box + 64, low, high, bit4, bit5), bit6);
-    }
-    // All ones in the bytes of x that have the bit of only set. (Compares
-    // and logic run beside the shuffles; shifts would compete with them.)
-    static ZF_INLINE __m256i Bit(__m256i x, __m256i only) {
-        return _mm256_cmpeq_epi8(_mm256_and_si256(x, only), only);
+        const __m256i bit4 = _mm256_slli_epi16(x, 3);
+        const __m256i bit5 = _mm256_slli_epi16(x, 2);
+        const __m256i bit6 = _mm256_slli_epi16(x, 1);
+        return Blend(Quad(box, low, high, bit4, bit5), Quad(box + 64, low, high, bit4, bit5), bit6);
     }
     // Rows 0..3 and 8..11 of box, by bits 7, 4 and 5.
     static ZF_INLINE __m256i Quad(const Byte* box, __m256i low, __m256i high, __m256i bit4,
                                   __m256i bit5) {
-        return _mm256_blendv_epi8(
-            _mm256_blendv_epi8(Pair(box, low, high), Pair(box + 16, low, high), bit4),
-            _mm256_blendv_epi8(Pair(box + 32, low, high), Pair(box + 48, low, high), bit4), bit5);
+        return Blend(Blend(Pair(box, low, high), Pair(box + 16, low, high), bit4),
+                     Blend(Pair(box + 32, low, high), Pair(box + 48, low, high), bit4), bit5);
     }
     // Rows 0 and 8 of box, by bit 7.
     static ZF_INLINE __m256i Pair(const Byte* box, __m256i low, __m256i high) {
