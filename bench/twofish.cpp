@@ -8,6 +8,8 @@
 #include "cryptography/StreamToBlockAdapter.h"
 #include "platform/ProcessorLevel.h"
 
+#include "gcrypt_level.h"
+
 #include <benchmark/benchmark.h>
 #include <gcrypt.h>
 
@@ -226,31 +228,11 @@ BENCHMARK(Ours_AdapterCbcDecrypt1MiB)->Arg(1024)->Arg(64 * 1024);
 
 } // namespace
 
-// Switches off the libgcrypt code that our processor level may not use: its
-// AVX and AVX2 code below AVX2, its VAES, GFNI and AVX-512 code below
-// AVX-512. Must come before libgcrypt is initialised. Returns what it
-// switched off.
-std::string RestrictGcrypt(TProcessorLevel level) {
-    std::string off;
-    const auto disable = [&off](const char* feature) {
-        gcry_control(GCRYCTL_DISABLE_HWF, feature, nullptr);
-        off += off.empty() ? feature : std::string(" ") + feature;
-    };
-    if (level < TProcessorLevel::Avx512) {
-        for (const char* feature : {"intel-vaes-vpclmul", "intel-gfni", "intel-avx512"})
-            disable(feature);
-    }
-    if (level < TProcessorLevel::Avx2) {
-        for (const char* feature : {"intel-avx", "intel-avx2", "intel-bmi2"})
-            disable(feature);
-    }
-    return off.empty() ? "nothing" : off;
-}
-
 int main(int argc, char** argv) {
     const TProcessorLevel level = ProcessorLevel();
     benchmark::AddCustomContext("processor_level", std::string(ProcessorLevelName(level)));
-    benchmark::AddCustomContext("libgcrypt_switched_off", RestrictGcrypt(level));
+    benchmark::AddCustomContext("libgcrypt_switched_off",
+                                RestrictGcryptToLevel(ProcessorLevelName(level).data()));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
