@@ -9,6 +9,7 @@
 #include "operations/DecryptedContentCheck.h"
 #include "operations/Plausibility.h"
 #include "platform/MemoryStream.h"
+#include "platform/Paths.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>

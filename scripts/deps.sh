@@ -10,7 +10,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nettle-dev libgcrypt20-dev
     libmagic-dev libmagic-mgc
-    xvfb xdotool x11-apps x11-utils netpbm
+    xvfb xdotool x11-apps x11-utils netpbm strace
     qt6-svg-dev scdoc man-db desktop-file-utils appstream dpkg-dev lintian
 )
 # mingw-w64 with the posix thread model (std::thread), 64-bit wine to run the

@@ -50,38 +50,41 @@ std::string LossyPasswordMessage() {
            "(--allow-lossy-password verschlüsselt trotzdem)";
 }
 
-bool CliDialogs::ConfirmLossyPassword(const std::u16string& /*text*/) {
-    if (FAllowLossyPassword) {
-        return true;
-    }
-    ReportError(LossyPasswordMessage());
+void CliDialogs::Report(const std::string& message) {
+    ReportError(message);
     FReported = true;
-    return false;
 }
 
 void CliDialogs::ShowError(const std::u16string& text) {
-    ReportError(ToUtf8(text));
-    FReported = true;
-}
-
-bool CliDialogs::Confirm(const std::u16string& /*text*/) {
-    if (FForce) {
-        return true;
-    }
-    ReportError(OutputExistsMessage(FOutputName));
-    FReported = true;
-    return false;
-}
-
-bool CliDialogs::ConfirmImplausibleContent(const std::u16string& extension) {
-    if (FNoCheck) {
-        return true;
-    }
-    ReportError(ImplausibleContentMessage(ToUtf8(extension)));
-    FReported = true;
-    return false;
+    Report(ToUtf8(text));
 }
 
 void CliDialogs::ShowInformation(const std::u16string& text) {
     WriteStandardError(ToUtf8(text) + "\n");
+}
+
+bool CliDialogs::Confirm(const std::u16string& text) {
+    Report(ToUtf8(text));
+    return false;
+}
+
+bool CliDialogs::ConfirmReplace(const std::u16string& fileName) {
+    if (!FForce) {
+        Report(OutputExistsMessage(ToUtf8(fileName)));
+    }
+    return FForce;
+}
+
+bool CliDialogs::ConfirmLossyPassword(const std::u16string& /*text*/) {
+    if (!FAllowLossyPassword) {
+        Report(LossyPasswordMessage());
+    }
+    return FAllowLossyPassword;
+}
+
+bool CliDialogs::ConfirmImplausibleContent(const std::u16string& extension) {
+    if (!FNoCheck) {
+        Report(ImplausibleContentMessage(ToUtf8(extension)));
+    }
+    return FNoCheck;
 }

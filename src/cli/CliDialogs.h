@@ -4,35 +4,37 @@
 
 #include <string>
 
-// The file operations' dialogs for the command line: errors become one line
-// on standard error, and the question whether to replace the output is
-// answered by --force.
+// The file operations' dialogs for the command line, which asks nothing:
+// each question is answered by its option (--force, --no-check,
+// --allow-lossy-password), and a "Nein" or an error becomes one line on
+// standard error saying why and which option would go on.
+//
+// The tool's messages: "zweifisch-cli: " and one German line naming the
+// user's files as typed, control characters escaped; texts shared with the
+// window keep their capital and "!", the tool's own start in lower case.
 class CliDialogs : public IMessageDialogs {
 public:
-    CliDialogs(bool force, std::string outputName)
-        : FForce(force), FOutputName(std::move(outputName)) {}
+    CliDialogs(bool force, bool noCheck, bool allowLossyPassword)
+        : FForce(force), FNoCheck(noCheck), FAllowLossyPassword(allowLossyPassword) {}
 
     void ShowError(const std::u16string& text) override;
-    bool Confirm(const std::u16string& text) override;
-    // Answered by --allow-lossy-password; refused with a line otherwise.
-    bool ConfirmLossyPassword(const std::u16string& text) override;
     void ShowInformation(const std::u16string& text) override;
-    // Refuses content that does not fit its extension with one line, unless
-    // --no-check asked to decrypt anyway.
+    // No one to ask: the question is reported and answered "Nein".
+    bool Confirm(const std::u16string& text) override;
+    bool ConfirmReplace(const std::u16string& fileName) override;
+    bool ConfirmLossyPassword(const std::u16string& text) override;
     bool ConfirmImplausibleContent(const std::u16string& extension) override;
-    void SetNoCheck(bool noCheck) { FNoCheck = noCheck; }
 
     // True once a line has been written to standard error.
     bool HasReported() const { return FReported; }
 
-    void AllowLossyPassword(bool allow) { FAllowLossyPassword = allow; }
-
 private:
+    void Report(const std::string& message);
+
     bool FForce;
-    std::string FOutputName;
+    bool FNoCheck;
+    bool FAllowLossyPassword;
     bool FReported = false;
-    bool FNoCheck = false;
-    bool FAllowLossyPassword = false;
 };
 
 // Writes "zweifisch-cli: " and the message as one line on standard error,

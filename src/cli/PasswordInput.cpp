@@ -50,7 +50,8 @@ void ReadPasswordFile(const std::string& fileName, std::u16string& password) {
     const TSystemReason error = LastSystemReason();
     CloseDescriptor(file);
     if (got < 0) {
-        throw CliFailure("Passwortdatei " + fileName + " nicht lesbar: " + NativeErrorText(error));
+        throw CliFailure("Passwortdatei " + fileName +
+                         " nicht lesbar: " + ToUtf8(SystemErrorText(error)));
     }
     const auto filled = static_cast<std::size_t>(got);
     if (filled > MaxPasswordBytes) {

@@ -1,7 +1,10 @@
 #include "cli/PasswordInput.h"
 
 #include "cli/CliFailure.h"
+#include "operations/OperationTexts.h"
 #include "platform/PosixFiles.h"
+#include "platform/SystemError.h"
+#include "platform/TextEncoding.h"
 #include "platform/Wipe.h"
 
 #include <cerrno>
@@ -49,7 +52,8 @@ void ReadLine(std::string& line) {
         char byte = 0;
         const std::int64_t count = ReadSome(STDIN_FILENO, &byte, 1);
         if (count < 0) {
-            throw CliFailure(std::string("Passwort nicht lesbar: ") + std::strerror(errno));
+            throw CliFailure("Passwort nicht lesbar: " +
+                             ToUtf8(SystemErrorText(LastSystemReason())));
         }
         if (count == 0) {
             if (line.empty()) {

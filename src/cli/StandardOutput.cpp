@@ -30,5 +30,5 @@ void WriteStandardOutput(std::string_view text) {
 }
 
 std::string StandardOutputFailure(const TSystemReason& error) {
-    return "die Standardausgabe kann nicht geschrieben werden: " + ToUtf8(SystemErrorText(error));
+    return ToUtf8(StandardOutputUnwritableText(error));
 }

@@ -34,7 +34,9 @@ int Run(const TCommandLine& commandLine) {
         return 0;
     case TCliCommand::ccEncrypt:
     case TCliCommand::ccDecrypt:
-        return RunCrypt(commandLine.Command == TCliCommand::ccEncrypt, commandLine.Crypt);
+        return RunCrypt(commandLine.Command == TCliCommand::ccEncrypt ? TDirection::Encrypt
+                                                                      : TDirection::Decrypt,
+                        commandLine.Crypt);
     case TCliCommand::ccGenPass:
         return RunGenPass(commandLine.GenPass);
     }

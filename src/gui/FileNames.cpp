@@ -1,46 +1,34 @@
 #include "gui/FileNames.h"
 
 #include "gui/TextTrim.h"
+#include "platform/Paths.h"
 
 #include <QLocale>
 
 namespace {
 
-constexpr QChar Delimiter = u'/';
-
-// Index of the extension's dot within Path, or -1 when it has none.
-qsizetype ExtensionIndex(const QString& path) {
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return dot > path.lastIndexOf(Delimiter) ? dot : -1;
+QString ToQString(const std::u16string& text) {
+    return QString::fromStdU16String(text);
 }
 
 } // namespace
 
 QString FolderPart(const QString& path) {
-    const qsizetype delimiter = path.lastIndexOf(Delimiter);
-    if (delimiter < 0) {
-        return {};
-    }
-    if (delimiter == 0) {
-        return QString(Delimiter);
-    }
-    return path.left(delimiter);
+    return ToQString(FolderPart(path.toStdU16String()));
 }
 
 QString FileNamePart(const QString& path) {
-    return path.mid(path.lastIndexOf(Delimiter) + 1);
+    return ToQString(LeafName(path.toStdU16String()));
 }
 
 QString ExtensionPart(const QString& path) {
-    const qsizetype dot = ExtensionIndex(path);
-    return dot < 0 ? QString() : path.mid(dot);
+    return ToQString(ExtensionOf(path.toStdU16String()));
 }
 
 QString DerivedOutputName(const QString& path, const QString& word) {
-    QString folder = FolderPart(path);
-    if (!folder.isEmpty() && !folder.endsWith(Delimiter)) {
-        folder += Delimiter;
-    }
+    // The folder as typed, separator included, so that a drive's current
+    // folder ("C:name") stays what it was.
+    const QString folder = ToQString(FolderPrefix(path.toStdU16String()));
     const QString name = FileNamePart(path);
     const QString extension = ExtensionPart(name);
     const QString base = name.left(name.size() - extension.size());
@@ -50,8 +38,7 @@ QString DerivedOutputName(const QString& path, const QString& word) {
 QString ReplaceExtension(const QString& text, const QString& extension) {
     const QString name = TrimControls(text);
     const qsizetype start = name.isEmpty() ? text.size() : text.indexOf(name);
-    const qsizetype dot = ExtensionIndex(name);
-    const qsizetype nameEnd = dot < 0 ? name.size() : dot;
+    const qsizetype nameEnd = name.size() - ExtensionPart(name).size();
     return text.left(start) + name.left(nameEnd) + extension + text.mid(start + name.size());
 }
 

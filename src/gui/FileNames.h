@@ -2,13 +2,15 @@
 
 #include <QString>
 
-// Parts of a path as the page fields use them. The path delimiter is "/".
+// Parts of a path as the page fields use them, split by the platform's one
+// path grammar (src/platform/Paths.h): "/" everywhere, and on Windows also
+// "\", drive letters and UNC names.
 
-// Everything before the last delimiter, without it; the root itself for a
-// path directly under the root; empty when there is no delimiter.
+// The folder part without the separator after it; the root itself for a path
+// directly under the root; empty when there is none.
 QString FolderPart(const QString& path);
 
-// The part after the last delimiter (the whole path without one).
+// The part after the folder part (the whole path without one).
 QString FileNamePart(const QString& path);
 
 // From the last "." of the file name part to its end, the dot included;

@@ -14,7 +14,7 @@
 #include "gui/QtMessageDialogs.h"
 #include "gui/StatusLine.h"
 #include "gui/TextTrim.h"
-#include "operations/FileOperations.h"
+#include "operations/FileOperation.h"
 #include "password/PasswordGenerator.h"
 #include "platform/Wipe.h"
 
@@ -75,20 +75,6 @@ TDraggedFiles DraggedFiles(const QMimeData* data) {
     return files;
 }
 
-bool EncryptFields(const std::u16string& inputFile, const std::u16string& outputFile,
-                   const std::u16string& password, IMessageDialogs& dialogs,
-                   const TProgressCallback& progress, const TCancelToken& cancel) {
-    return EncryptFile(inputFile, outputFile, password, dialogs, progress, &cancel);
-}
-
-// Decryption writes the plain file named by the output field from the
-// encrypted file named by the input field.
-bool DecryptFields(const std::u16string& inputFile, const std::u16string& outputFile,
-                   const std::u16string& password, IMessageDialogs& dialogs,
-                   const TProgressCallback& progress, const TCancelToken& cancel) {
-    return DecryptFile(outputFile, inputFile, password, dialogs, progress, &cancel);
-}
-
 } // namespace
 
 TPageDescription CryptPageDescription() {
@@ -112,7 +98,7 @@ TPageDescription CryptPageDescription() {
     d.OutputWord = QStringLiteral("Crypted");
     d.SuccessText = QStringLiteral("Datei %1 ist erfolgreich verschlüsselt!\r\n\r\n"
                                    "Verschlüsselte-Datei %2 ist erfolgreich erstellt!");
-    d.Operation = EncryptFields;
+    d.Direction = TDirection::Encrypt;
     return d;
 }
 
@@ -136,7 +122,7 @@ TPageDescription DecryptPageDescription() {
     d.OutputWord = QStringLiteral("Decrypted");
     d.SuccessText = QStringLiteral("Datei %1 ist erfolgreich entschlüsselt!\r\n\r\n"
                                    "Entschlüsselte-Datei %2 ist erfolgreich erstellt!");
-    d.Operation = DecryptFields;
+    d.Direction = TDirection::Decrypt;
     return d;
 }
 
@@ -523,18 +509,23 @@ void TFilePage::RunCommand() {
     const QString outputFile = TrimControls(Edit(pfOutputFile)->text());
     std::u16string password = ToU16(Edit(pfPassword)->text());
     const TWipeGuard passwordGuard(password);
-    const QFileInfo source(inputFile);
-    const TRunInfo info{FDescription.Caption, source.fileName(),
-                        source.isFile() ? source.size() : -1};
-    const std::u16string input = ToU16(inputFile);
-    const std::u16string output = ToU16(outputFile);
+    TOperationRequest request;
+    request.Direction = FDescription.Direction;
+    request.Files =
+        TFilePair::FromSourceAndTarget(request.Direction, ToU16(inputFile), ToU16(outputFile));
+    // Every question comes now, on this thread; the work then runs without any.
+    const std::unique_ptr<TPreparedOperation> prepared =
+        PrepareOperation(request, password, Dialogs());
+    if (prepared == nullptr) {
+        return;
+    }
+    const TRunInfo info{FDescription.Caption, QFileInfo(inputFile).fileName(),
+                        prepared->SourceSize()};
     TOperationRunner& runner = OperationRunner();
-    const bool done = runner.Run(info, Dialogs(),
-                                 [&](IMessageDialogs& dialogs, const TProgressCallback& progress,
-                                     const TCancelToken& cancel) {
-                                     return FDescription.Operation(input, output, password, dialogs,
-                                                                   progress, cancel);
-                                 });
+    const bool done = runner.Run(
+        info, Dialogs(), [&](const TProgressCallback& progress, const TCancelToken& cancel) {
+            return prepared->Execute(progress, &cancel);
+        });
     if (done && !runner.IsQuitting()) {
         Dialogs().ShowInformation(ToU16(FDescription.SuccessText.arg(inputFile, outputFile)));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "algorithms/Direction.h"
 #include "operations/CancelToken.h"
 #include "operations/CodecSession.h"
 #include "operations/IMessageDialogs.h"
@@ -36,13 +37,6 @@ struct TFieldCheck {
 };
 using TFieldCheckFunction = std::function<TFieldCheck(const QString& text)>;
 
-// The page's file operation, given the three field texts as they stand; it
-// runs on a worker thread, reports its progress and stops once cancelled.
-using TPageOperation =
-    std::function<bool(const std::u16string& inputFile, const std::u16string& outputFile,
-                       const std::u16string& password, IMessageDialogs& dialogs,
-                       const TProgressCallback& progress, const TCancelToken& cancel)>;
-
 // Everything in which the encrypt page and the decrypt page differ.
 struct TPageDescription {
     QString Name;    // "Crypt" or "Decrypt": part of every control's and action's name
@@ -57,7 +51,7 @@ struct TPageDescription {
     bool OffersClipboard = false; // the password can be copied to the clipboard
     QString OutputWord;           // inserted into the proposed output name: "Bericht-Crypted.pdf"
     QString SuccessText;          // after a run: %1 the input text, %2 the output text
-    TPageOperation Operation;     // encrypts or decrypts
+    TDirection Direction = TDirection::Encrypt; // the input field names the source
 };
 
 TPageDescription CryptPageDescription();

@@ -1,9 +1,8 @@
 #include "gui/OperationRunner.h"
 
 #include "gui/ProgressDialog.h"
-#include "gui/UiThreadDialogs.h"
 #include "operations/OperationTexts.h"
-#include "platform/TextEncoding.h"
+#include "operations/UserFacingError.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -47,11 +46,12 @@ bool TakesInput(const QWidget* widget) {
     });
 }
 
+// Whether the work ended because it was cancelled, told by the error's type.
 bool IsCancelledError(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what() == ToUtf8(CancelledText());
+    } catch (const CancelledError&) {
+        return true;
     } catch (...) {
         return false;
     }
@@ -91,8 +91,6 @@ bool TOperationRunner::Run(const TRunInfo& info, IMessageDialogs& dialogs,
     FDialog->Start(info.Caption, info.FileName, info.Total);
     SetBusy(true);
 
-    TUiThreadDialogs workerDialogs(this, dialogs);
-    workerDialogs.SetOnDialog([this](bool open) { FOpenDialogs += open ? 1 : -1; });
     const TProgressCallback progress = [this](std::int64_t done) {
         FDone.store(done);
         std::int64_t unset = -1;
@@ -105,7 +103,7 @@ bool TOperationRunner::Run(const TRunInfo& info, IMessageDialogs& dialogs,
     std::exception_ptr error;
     std::unique_ptr<QThread> thread(QThread::create([&] {
         try {
-            result = work(workerDialogs, progress, FToken);
+            result = work(progress, FToken);
         } catch (...) {
             error = std::current_exception();
         }
@@ -116,11 +114,10 @@ bool TOperationRunner::Run(const TRunInfo& info, IMessageDialogs& dialogs,
     FTimer->start();
     loop.exec();
     if (!thread->isFinished()) {
-        // The program ends its event loops: the work stops without any more
-        // dialogs, and its clean-up is awaited here.
+        // The program ends its event loops: the work stops, and its clean-up
+        // is awaited here.
         FQuitting = true;
         FToken.Cancel();
-        workerDialogs.Abandon();
     }
     thread->wait(); // also makes the worker's result visible here
     FTimer->stop();

@@ -25,16 +25,15 @@ struct TRunInfo {
     std::int64_t Total = -1; // its length; below 0: unknown
 };
 
-// The file operation itself, run on the worker thread: it asks its questions
-// through Dialogs, reports the bytes done to Progress and stops once Cancel
-// is cancelled.
-using TOperationWork = std::function<bool(
-    IMessageDialogs& dialogs, const TProgressCallback& progress, const TCancelToken& cancel)>;
+// The work of a prepared file operation, run on the worker thread: it asks
+// nothing, reports the bytes done to Progress and stops once Cancel is
+// cancelled.
+using TOperationWork =
+    std::function<bool(const TProgressCallback& progress, const TCancelToken& cancel)>;
 
 // Runs the window's file operations on a worker thread, so that the window
-// keeps painting and answering while the codec works:
-// - the operation's questions and errors are the window's modal dialogs,
-//   asked on the window's thread while the worker waits;
+// keeps painting and answering while the codec works. Its questions have
+// been asked before (PrepareOperation); here:
 // - while it runs the window shows the busy cursor and its controls are
 //   disabled, but for those kept for closing;
 // - after about 0.4 s of work the progress dialog opens; "Abbrechen"
@@ -52,7 +51,8 @@ public:
 
     // Runs Work and returns its result once it has ended, keeping the window's
     // events flowing meanwhile. An error of the work is thrown here, on the
-    // window's thread. False at once while another run is under way.
+    // window's thread; a cancelled run is told through Dialogs. False at once
+    // while another run is under way.
     bool Run(const TRunInfo& info, IMessageDialogs& dialogs, const TOperationWork& work);
 
     [[nodiscard]] bool IsBusy() const { return FBusy; }

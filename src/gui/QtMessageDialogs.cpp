@@ -1,5 +1,7 @@
 #include "gui/QtMessageDialogs.h"
 
+#include "operations/OperationTexts.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -47,4 +49,16 @@ bool QtMessageDialogs::Confirm(const std::u16string& text) {
 
 void QtMessageDialogs::ShowInformation(const std::u16string& text) {
     ShowNotice(FParent, QMessageBox::Information, QStringLiteral("Information"), text);
+}
+
+bool QtMessageDialogs::ConfirmReplace(const std::u16string& fileName) {
+    return Confirm(ReplaceTargetText(fileName));
+}
+
+bool QtMessageDialogs::ConfirmLossyPassword(const std::u16string& text) {
+    return Confirm(text);
+}
+
+bool QtMessageDialogs::ConfirmImplausibleContent(const std::u16string& extension) {
+    return Confirm(ImplausibleContentText(extension));
 }

@@ -6,7 +6,8 @@ class QWidget;
 
 // The message dialogs as modal message boxes over a parent window: "Fehler"
 // with "OK", "Bestätigen" with "Ja" and "Nein" ("Nein" being the default),
-// "Information" with "OK".
+// "Information" with "OK". The operations' questions are worded by the
+// operations' texts and asked as "Bestätigen".
 class QtMessageDialogs : public IMessageDialogs {
 public:
     explicit QtMessageDialogs(QWidget* parent = nullptr) : FParent(parent) {}
@@ -14,6 +15,9 @@ public:
     void ShowError(const std::u16string& text) override;
     bool Confirm(const std::u16string& text) override;
     void ShowInformation(const std::u16string& text) override;
+    bool ConfirmReplace(const std::u16string& fileName) override;
+    bool ConfirmLossyPassword(const std::u16string& text) override;
+    bool ConfirmImplausibleContent(const std::u16string& extension) override;
 
 private:
     QWidget* FParent;

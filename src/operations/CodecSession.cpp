@@ -1,8 +1,8 @@
 #include "operations/CodecSession.h"
 
-#include "operations/BulkCbcMessage.h"
+#include "cryptography/BulkCbcMessage.h"
+#include "cryptography/HelperThread.h"
 #include "operations/CancelToken.h"
-#include "operations/HelperThread.h"
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
 
@@ -15,6 +15,7 @@
 #include <thread>
 
 namespace {
+static_assert(TPipelineBuffer::Headroom >= TBulkCbcMessage::Headroom);
 // The codec takes lengths as int.
 constexpr std::int64_t MaxPiece = 1 << 30;
 } // namespace
@@ -66,13 +67,13 @@ void TCodecSession::UpdateProgressHandler() {
 // not put in place.
 void TCodecSession::CheckNotAborted() const {
     if (FCodec->isUserAborted() || (FCancel != nullptr && FCancel->IsCancelled())) {
-        throw UserFacingError(CancelledText());
+        throw CancelledError();
     }
 }
 
 void TCodecSession::ThrowIfCancelled() const {
     if (FCancel != nullptr && FCancel->IsCancelled()) {
-        throw UserFacingError(CancelledText());
+        throw CancelledError();
     }
 }
 
@@ -82,10 +83,9 @@ void TCodecSession::Report(std::int64_t done) const {
     }
 }
 
-void TCodecSession::Transform(TFileDirection direction, TStream& source, TStream& output) {
-    const bool encrypting = direction == TFileDirection::fdEncrypt;
+std::int64_t TCodecSession::Transform(TDirection direction, TStream& source, TStream& output) {
+    const bool encrypting = direction == TDirection::Encrypt;
     ThrowIfCancelled();
-    source.SetPosition(0);
     TStreamPipeline pipeline(source, output, FShape);
     // Until the first buffer is in, nothing is done yet.
     TPipelineBuffer& first = pipeline.Next([this] {
@@ -94,9 +94,9 @@ void TCodecSession::Transform(TFileDirection direction, TStream& source, TStream
     });
     if (first.Last) {
         TransformInOnePiece(encrypting, first, output);
-    } else {
-        TransformInBulk(encrypting, pipeline, &first, output);
+        return static_cast<std::int64_t>(first.Length);
     }
+    return TransformInBulk(encrypting, pipeline, &first, output);
 }
 
 // A message that fits in one buffer goes the codec's own way, with its rules
@@ -116,8 +116,8 @@ void TCodecSession::TransformInOnePiece(bool encrypting, const TPipelineBuffer& 
     }
 }
 
-void TCodecSession::TransformInBulk(bool encrypting, TStreamPipeline& pipeline,
-                                    TPipelineBuffer* buffer, TStream& output) {
+std::int64_t TCodecSession::TransformInBulk(bool encrypting, TStreamPipeline& pipeline,
+                                            TPipelineBuffer* buffer, TStream& output) {
     std::int64_t done = 0;
     const auto idle = [this, &done] {
         ThrowIfCancelled();
@@ -144,7 +144,8 @@ void TCodecSession::TransformInBulk(bool encrypting, TStreamPipeline& pipeline,
     }
     for (;;) {
         if (message) {
-            message->Process(*buffer);
+            message->Process(buffer->Data(), buffer->Length, buffer->Last, buffer->Out,
+                             buffer->OutLength);
         } else {
             const auto length = static_cast<std::int64_t>(buffer->Length);
             encrypting ? Encrypt(buffer->Data(), length) : Decrypt(buffer->Data(), length);
@@ -166,6 +167,7 @@ void TCodecSession::TransformInBulk(bool encrypting, TStreamPipeline& pipeline,
     pipeline.Finish(idle);
     // A cancel request after the last buffer still counts.
     ThrowIfCancelled();
+    return done;
 }
 
 void TCodecSession::BeginEncrypt(TStream& cipherText) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "operations/FileDirection.h"
+#include "algorithms/Direction.h"
 #include "operations/StreamPipeline.h"
 
 #include <cstdint>
@@ -34,11 +34,12 @@ public:
 
     void SetProgress(TProgressCallback progress);
     // The work stops soon after Cancel is cancelled, and the step under way
-    // throws the cancelled error (CancelledText()). The token must outlive
+    // throws CancelledError. The token must outlive
     // the session's work; none: the work runs to its end.
     void SetCancelToken(const TCancelToken* cancel);
 
-    // The whole source, read from its start, into output at its position.
+    // The whole source, read from its position to its end, into output at
+    // its position; returns the number of source bytes taken in.
     // The streams are open already: the operation chose and checked them.
     // A second thread reads ahead and writes behind in buffers of a
     // mebibyte, whole runs of blocks go to the cipher at once, and decryption
@@ -46,7 +47,7 @@ public:
     // size. Progress counts source bytes taken in and is reported at least
     // every 0.2 s; a cancel request is answered within 0.2 s with the
     // cancelled error. Output may keep bytes buffered: the caller flushes it.
-    void Transform(TFileDirection direction, TStream& source, TStream& output);
+    std::int64_t Transform(TDirection direction, TStream& source, TStream& output);
     // The buffers Transform uses; tests make them small.
     void SetPipelineShape(const TPipelineShape& shape) { FShape = shape; }
 
@@ -63,8 +64,8 @@ private:
     void ThrowIfCancelled() const;
     void Report(std::int64_t done) const;
     void TransformInOnePiece(bool encrypting, const TPipelineBuffer& buffer, TStream& output);
-    void TransformInBulk(bool encrypting, TStreamPipeline& pipeline, TPipelineBuffer* buffer,
-                         TStream& output);
+    std::int64_t TransformInBulk(bool encrypting, TStreamPipeline& pipeline,
+                                 TPipelineBuffer* buffer, TStream& output);
     void UpdateProgressHandler();
 
     std::unique_ptr<TCryptographicLibrary> FLibrary;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "operations/IMessageDialogs.h"
 #include "operations/Plausibility.h"
 
 #include <cstddef>
@@ -22,11 +21,3 @@ constexpr std::size_t CheckedCipherLength = 8 + CheckedContentLength + 32;
 TContentVerdict JudgeDecryptedHead(const std::u16string& extension, const std::uint8_t* cipherHead,
                                    std::size_t length, bool complete,
                                    const std::u16string& password);
-
-// The question before a file is decrypted: when the content that the password
-// gives does not fit the extension of the plain file's name, the dialogs ask
-// whether to decrypt anyway. False only when that answer is "Nein". A source
-// that is not a readable regular file is left to the operation to report.
-bool ConfirmDecryptedContent(const std::u16string& plainFileName,
-                             const std::u16string& encryptedFileName,
-                             const std::u16string& password, IMessageDialogs& dialogs);

@@ -6,17 +6,10 @@
 
 // Small questions about files, asked of the file system by UTF-8 name.
 
-// True when Name names an existing file that is not a folder; symbolic links
-// are followed.
-bool IsExistingFile(const std::string& name);
-
 // True when both names lead to one and the same file: the same device and
 // inode (on Windows volume serial and file index), so links and other
 // spellings of a path are seen through. False when either does not exist.
 bool IsSameFile(const std::string& first, const std::string& second);
-
-// No failure when Name can be opened for reading, else why it cannot.
-TSystemReason ReadabilityError(const std::string& name);
 
 // The refusal of a name this system cannot hold as typed ("Datei NAME ist
 // keine gewöhnliche Datei!" for a device name such as NUL, the text about a

@@ -9,8 +9,3 @@ std::u16string LossyPasswordQuestion(const TCodePageEncoding& codePage) {
            FromUtf8(codePage.DisplayName()) +
            u" nicht darstellbar sind; sie werden wie „?“ behandelt.\r\n\r\nTrotzdem verschlüsseln?";
 }
-
-bool ConsentToPassword(std::u16string_view password, IMessageDialogs& dialogs) {
-    return !PasswordLosesCharacters(password) ||
-           dialogs.ConfirmLossyPassword(LossyPasswordQuestion());
-}

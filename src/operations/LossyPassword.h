@@ -1,6 +1,5 @@
 #pragma once
 
-#include "operations/IMessageDialogs.h"
 #include "platform/TextEncoding.h"
 
 #include <string>
@@ -24,7 +23,3 @@ bool PasswordLosesCharacters(std::u16string_view password,
 // darstellbar sind; sie werden wie „?“ behandelt.", two line breaks,
 // "Trotzdem verschlüsseln?"
 std::u16string LossyPasswordQuestion(const TCodePageEncoding& codePage = TEncoding::ANSI());
-
-// Before encrypting: true when the password loses nothing, or when the user
-// agrees to encrypt anyway. Decryption never asks; it must open what exists.
-bool ConsentToPassword(std::u16string_view password, IMessageDialogs& dialogs);

@@ -2,6 +2,8 @@
 
 #include "platform/TextEncoding.h"
 
+#include <string>
+
 std::u16string MissingFileText(const std::u16string& fileName) {
     return u"Datei " + fileName + u" existiert nicht!";
 }
@@ -49,7 +51,9 @@ std::u16string SystemErrorText(const TSystemReason& reason) {
     case TSystemErrorKind::seOther:
         break;
     }
-    return FromUtf8(NativeErrorText(reason));
+    // The system's own text would be English; its number lets a reader look
+    // it up.
+    return u"Systemfehler " + FromUtf8(std::to_string(reason.Native));
 }
 
 std::u16string UnreadableFileText(const std::u16string& fileName, const TSystemReason& error) {
@@ -92,6 +96,22 @@ std::u16string DirectoryText(const std::u16string& fileName) {
 
 std::u16string ExistingTargetText(const std::u16string& fileName) {
     return u"Datei " + fileName + u" ist bereits vorhanden!";
+}
+
+std::u16string EmptyPasswordText() {
+    return u"Ein leeres Kennwort ist nicht zulässig!";
+}
+
+std::u16string StandardInputUnreadableText(const TSystemReason& error) {
+    return u"die Standardeingabe kann nicht gelesen werden: " + SystemErrorText(error);
+}
+
+std::u16string StandardOutputUnwritableText(const TSystemReason& error) {
+    return u"die Standardausgabe kann nicht geschrieben werden: " + SystemErrorText(error);
+}
+
+std::u16string StandardStreamsSameFileText() {
+    return u"die Standardausgabe ist zugleich die Standardeingabe";
 }
 
 std::u16string InternalErrorText(const std::string& diagnostic) {

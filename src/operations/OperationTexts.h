@@ -16,8 +16,8 @@ std::u16string ReplaceTargetText(const std::u16string& fileName);
 // "Datei NAME ist zugleich Quelle und Ziel!"
 std::u16string SameFileText(const std::u16string& fileName);
 
-// Why a system call failed, in German for the common cases (the system's
-// own text otherwise).
+// Why a system call failed, in German: a text of its own for the common
+// cases, "Systemfehler NUMBER" for the rest.
 std::u16string SystemErrorText(const TSystemReason& reason);
 
 // "Datei NAME kann nicht gelesen werden: REASON"
@@ -49,6 +49,21 @@ std::u16string DirectoryText(const std::u16string& fileName);
 
 // "Datei NAME ist bereits vorhanden!"
 std::u16string ExistingTargetText(const std::u16string& fileName);
+
+// "Ein leeres Kennwort ist nicht zulässig!"
+std::u16string EmptyPasswordText();
+
+// The standard streams appear only on the command line, whose messages
+// follow its name: they start in lower case.
+
+// "die Standardeingabe kann nicht gelesen werden: REASON"
+std::u16string StandardInputUnreadableText(const TSystemReason& error);
+
+// "die Standardausgabe kann nicht geschrieben werden: REASON"
+std::u16string StandardOutputUnwritableText(const TSystemReason& error);
+
+// "die Standardausgabe ist zugleich die Standardeingabe"
+std::u16string StandardStreamsSameFileText();
 
 // "Interner Fehler: " and the English diagnostic text.
 std::u16string InternalErrorText(const std::string& diagnostic);

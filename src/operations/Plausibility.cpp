@@ -214,16 +214,6 @@ TTypeDetector& Detector() {
 
 } // namespace
 
-std::u16string ExtensionOf(const std::u16string& fileName) {
-    const std::size_t slash = fileName.find_last_of(u"/\\");
-    const std::size_t start = slash == std::u16string::npos ? 0 : slash + 1;
-    const std::size_t dot = fileName.rfind(u'.');
-    if (dot == std::u16string::npos || dot <= start || dot + 1 == fileName.size()) {
-        return {};
-    }
-    return fileName.substr(dot);
-}
-
 bool IsCheckedExtension(const std::u16string& extension) {
     return KindOf(extension) != nullptr;
 }

@@ -14,11 +14,6 @@ enum class TContentVerdict {
     cvDoesNotFit, // the content cannot be of the type
 };
 
-// The extension of the last part of a file name, with its dot and spelled as
-// there (".PDF"); empty when there is none. A name's leading dot (".profile")
-// does not start an extension.
-std::u16string ExtensionOf(const std::u16string& fileName);
-
 // True when the check knows what files with this extension (".pdf" or "pdf",
 // any case) hold.
 bool IsCheckedExtension(const std::u16string& extension);

@@ -12,3 +12,10 @@ class UserFacingError : public std::runtime_error {
 public:
     explicit UserFacingError(const std::u16string& message) : std::runtime_error(ToUtf8(message)) {}
 };
+
+// The user asked the work to stop, and it stopped ("Der Vorgang wurde
+// abgebrochen."). Callers tell it from a failure by its type.
+class CancelledError : public UserFacingError {
+public:
+    CancelledError();
+};

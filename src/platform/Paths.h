@@ -2,9 +2,11 @@
 
 #include <string>
 
-// How the system spells paths: where a path's folder part ends, and which
-// names it cannot hold. Written for any character type, so that UTF-8 and
-// UTF-16 names are split alike.
+// The one path grammar of the program: how this system spells paths (its
+// separators, drive letters and UNC names on Windows), where a path's folder
+// part ends, what its leaf and extension are, and which names it cannot
+// hold. Written for any character type, so that UTF-8 and UTF-16 names are
+// split alike.
 
 // True for a character that separates folders: '/' everywhere, and '\' on
 // Windows.
@@ -39,13 +41,13 @@ template <typename Char> std::basic_string<Char> FolderPrefix(const std::basic_s
     return path.substr(0, FolderPrefixLength(path));
 }
 
-// The folder a path's entry is in, as a path of its own: "." for a name in
-// the current folder, "/" for one in the root (and on Windows "C:\" for one
-// in a drive's root, "C:" for one in a drive's current folder).
-template <typename Char> std::basic_string<Char> FolderOf(const std::basic_string<Char>& path) {
+// The folder a path's entry is in as typed, without the separator after it;
+// a root keeps it ("/", and on Windows "C:\\" or "C:" for a drive's current
+// folder). Empty for a name in the current folder.
+template <typename Char> std::basic_string<Char> FolderPart(const std::basic_string<Char>& path) {
     std::basic_string<Char> prefix = FolderPrefix(path);
     if (prefix.empty()) {
-        return {static_cast<Char>('.')};
+        return prefix;
     }
     // A root keeps its separator: without it, it would name another folder.
     bool isRoot = prefix.size() == 1;
@@ -59,9 +61,31 @@ template <typename Char> std::basic_string<Char> FolderOf(const std::basic_strin
     return prefix;
 }
 
+// The folder a path's entry is in, as a path of its own: FolderPart, or "."
+// for a name in the current folder.
+template <typename Char> std::basic_string<Char> FolderOf(const std::basic_string<Char>& path) {
+    std::basic_string<Char> folder = FolderPart(path);
+    if (folder.empty()) {
+        folder = {static_cast<Char>('.')};
+    }
+    return folder;
+}
+
 // The last part of a path: what follows its folder part.
 template <typename Char> std::basic_string<Char> LeafName(const std::basic_string<Char>& path) {
     return path.substr(FolderPrefixLength(path));
+}
+
+// The extension of a path's leaf with its dot: from the leaf's last dot on
+// (".pdf" of "a.b/c.pdf", "." of "name.", ".profile" of ".profile"); empty
+// when the leaf has no dot.
+template <typename Char> std::basic_string<Char> ExtensionOf(const std::basic_string<Char>& path) {
+    const std::size_t leaf = FolderPrefixLength(path);
+    const std::size_t dot = path.rfind(static_cast<Char>('.'));
+    if (dot == std::basic_string<Char>::npos || dot < leaf) {
+        return {};
+    }
+    return path.substr(dot);
 }
 
 // Why Windows cannot hold a name as it is typed.

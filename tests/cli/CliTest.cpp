@@ -141,7 +141,7 @@ TEST_F(CliTest, FailuresExitWithOneAndSayWhatIsWrong) {
         {{"encrypt", "--password-file", "pw", "-", "existing"},
          "Datei existing ist bereits vorhanden (--force ersetzt sie)"},
         {{"encrypt", "--password-file", "empty-pw", "in", "out"},
-         "ein leeres Passwort wird abgelehnt"},
+         "Ein leeres Kennwort ist nicht zulässig!"},
         {{"encrypt", "--password-file", "latin1-pw", "in", "out"},
          "Passwort ist kein gültiges UTF-8"},
         {{"encrypt", "--password-file", "no-such-pw", "in", "out"},

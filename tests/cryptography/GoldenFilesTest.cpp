@@ -5,6 +5,8 @@
 // golden files do not merely agree with whatever the program did then.
 #include "cryptography/Codec.h"
 #include "cryptography/CryptographicLibrary.h"
+#include "operations/CodecSession.h"
+#include "platform/MemoryStream.h"
 #include "platform/TextEncoding.h"
 #include "utilities/RandomStream.h"
 
@@ -86,6 +88,20 @@ struct TProgram {
     }
 };
 
+// Input through a codec session shaped as given, from memory to memory.
+std::string ThroughSession(TDirection direction, const std::u16string& password,
+                           const std::string& input, const TPipelineShape& shape) {
+    TCodecSession session(password);
+    session.SetPipelineShape(shape);
+    TMemoryStream source;
+    source.WriteBuffer(input.data(), static_cast<std::int64_t>(input.size()));
+    source.SetPosition(0);
+    TMemoryStream output;
+    session.Transform(direction, source, output);
+    return {reinterpret_cast<const char*>(output.Memory()),
+            static_cast<std::size_t>(output.Size())};
+}
+
 struct TGolden {
     const char* name;
     std::size_t plainSize;
@@ -131,6 +147,48 @@ TEST(GoldenFiles, OpenToTheirPlaintextAndAreWrittenAgainByteForByte) {
         EXPECT_EQ(reference::Decrypt(seed, BytesOf(encrypted)), BytesOf(plain));
         EXPECT_EQ(reference::Encrypt(seed, nonce, BytesOf(plain)), BytesOf(encrypted));
     }
+}
+
+// The session streams every file through the pipeline; with buffers of a few
+// blocks, each golden file crosses buffer boundaries and still opens and is
+// written again byte for byte, like through the codec.
+TEST(GoldenFiles, PassThroughTheSessionWithSmallBuffers) {
+    for (const TPipelineShape shape : {TPipelineShape{64, 2}, TPipelineShape{48, 3}}) {
+        for (const TGolden& golden : kGoldenFiles) {
+            SCOPED_TRACE(testing::Message() << golden.name << ", " << shape.BufferBytes);
+            const std::string base = GoldenPath(golden.name);
+            const std::string plain = ReadFile(base + ".plain");
+            const std::string encrypted = ReadFile(base + ".enc");
+            const std::u16string password = FromUtf8(ReadFile(base + ".password"));
+            EXPECT_EQ(ThroughSession(TDirection::Decrypt, password, encrypted, shape), plain);
+            TRandomStream::Instance().SetSeed(RandomSeedFor(NonceOf(encrypted)));
+            EXPECT_EQ(ThroughSession(TDirection::Encrypt, password, plain, shape), encrypted);
+        }
+    }
+}
+
+// A file larger than the pipeline's buffers, made here rather than committed:
+// the session's bulk path writes what the independent implementation writes
+// for the same nonce, and opens it again.
+TEST(GoldenFiles, ALargeFileMatchesTheIndependentImplementation) {
+    const std::size_t length = std::size_t{3} * 1024 * 1024 + 5;
+    std::string plain(length, '\0');
+    std::uint32_t state = 2463534242U; // xorshift32: the same bytes on every run
+    for (char& byte : plain) {
+        state ^= state << 13U;
+        state ^= state >> 17U;
+        state ^= state << 5U;
+        byte = static_cast<char>(state & 0xFFU);
+    }
+    const std::u16string password = u"Großer Kennwort!"; // 16 units: its own seed
+    const std::array<std::uint8_t, 8> nonce = {0x5A, 0x77, 0x65, 0x69, 0x66, 0x69, 0x73, 0x68};
+    TRandomStream::Instance().SetSeed(RandomSeedFor(nonce));
+    const std::string encrypted = ThroughSession(TDirection::Encrypt, password, plain, {});
+    const Bytes seed = SeedOf(password, TSeedRule::OwnUtf16Bytes);
+    ASSERT_EQ(encrypted.size(), length + 8);
+    EXPECT_TRUE(BytesOf(encrypted) == reference::Encrypt(seed, nonce, BytesOf(plain)));
+    EXPECT_TRUE(reference::Decrypt(seed, BytesOf(encrypted)) == BytesOf(plain));
+    EXPECT_TRUE(ThroughSession(TDirection::Decrypt, password, encrypted, {}) == plain);
 }
 
 TEST(GoldenFiles, PasswordsAreTheOnesTheirNamesPromise) {

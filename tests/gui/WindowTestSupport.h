@@ -7,7 +7,7 @@
 #include "gui/FilePage.h"
 #include "gui/ImageButton.h"
 #include "gui/PasswordDialog.h"
-#include "operations/IMessageDialogs.h"
+#include "support/RecordingDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,25 +138,11 @@ template <typename T> void AnswerNextModal(std::function<void(T*)> answer) {
     poll->start(5);
 }
 
-// Answers the operations' questions and records every message.
-class TRecordingDialogs : public IMessageDialogs {
-public:
-    QStringList Errors;
-    QStringList Questions;
-    QStringList Notices;
-    bool Answer = false;
-
-    void ShowError(const std::u16string& text) override {
-        Errors << QString::fromStdU16String(text);
-    }
-    bool Confirm(const std::u16string& text) override {
-        Questions << QString::fromStdU16String(text);
-        return Answer;
-    }
-    void ShowInformation(const std::u16string& text) override {
-        Notices << QString::fromStdU16String(text);
-    }
+struct TQtText {
+    QString operator()(const std::u16string& text) const { return QString::fromStdU16String(text); }
 };
+// Answers the operations' questions and records every message.
+using TRecordingDialogs = TRecordingDialogsOf<QStringList, TQtText>;
 
 // Chooses the files the test names; nothing means the user cancelled.
 class TScriptedChooser : public IFileChooser {

@@ -1,6 +1,6 @@
 #include "WindowTestSupport.h"
 #include "gui/QtMessageDialogs.h"
-#include "operations/FileOperations.h"
+#include "operations/FileOperation.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -116,8 +116,9 @@ private slots:
             bool done = false;
             Seen seen = Observe(
                 [&] {
-                    done = EncryptFile(plain.toStdU16String(), target.toStdU16String(), u"Geheim",
-                                       dialogs);
+                    done = RunOperation(TDirection::Encrypt,
+                                        {plain.toStdU16String(), target.toStdU16String()},
+                                        u"Geheim", dialogs);
                 },
                 press);
             QCOMPARE(seen.Title, QString("Bestätigen"));

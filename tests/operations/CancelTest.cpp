@@ -1,5 +1,5 @@
 #include "operations/CancelToken.h"
-#include "operations/FileOperations.h"
+#include "operations/FileOperation.h"
 #include "operations/OperationTexts.h"
 
 #include "operations/UserFacingError.h"
@@ -81,9 +81,10 @@ TEST(CancelTest, ACancelledRunLeavesTheFolderAsItWas) {
         };
         RecordingDialogs dialogs(true);
         try {
-            c.Encrypt
-                ? EncryptFile(Text(source), Text(target), Password, dialogs, progress, &token)
-                : DecryptFile(Text(target), Text(source), Password, dialogs, progress, &token);
+            c.Encrypt ? RunOperation(TDirection::Encrypt, {Text(source), Text(target)}, Password,
+                                     dialogs, progress, &token)
+                      : RunOperation(TDirection::Decrypt, {Text(target), Text(source)}, Password,
+                                     dialogs, progress, &token);
             ADD_FAILURE() << "the run was not cancelled";
         } catch (const UserFacingError& error) {
             EXPECT_EQ(error.what(), ToUtf8(CancelledText()));
@@ -105,8 +106,8 @@ TEST(CancelTest, AResetTokenLetsTheRunFinish) {
     token.Cancel();
     token.Reset();
     RecordingDialogs dialogs;
-    EXPECT_TRUE(
-        EncryptFile(Text(folder / "plain"), Text(folder / "enc"), Password, dialogs, {}, &token));
+    EXPECT_TRUE(RunOperation(TDirection::Encrypt, {Text(folder / "plain"), Text(folder / "enc")},
+                             Password, dialogs, {}, &token));
     EXPECT_EQ(ReadFile(folder / "enc").size(), 5008U);
 }
 

@@ -1,6 +1,5 @@
 #include "operations/FileOperation.h"
 
-#include "operations/FileOperations.h"
 #include "operations/UserFacingError.h"
 #include "platform/Exception.h"
 #include "platform/PrivateFile.h"
@@ -18,9 +17,6 @@
 #include <thread>
 #ifdef _WIN32
 #include <windows.h>
-// windows.h names its own file encryption so; here they are the program's.
-#undef EncryptFile
-#undef DecryptFile
 #else
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -69,16 +65,16 @@ struct FakeWork {
     }
 };
 
-class FileOperationTest : public testing::TestWithParam<TFileDirection> {
+class FileOperationTest : public testing::TestWithParam<TDirection> {
 protected:
     // Runs the operation from Source to Target in the parameter's direction.
     bool Run(const std::string& source, const std::string& target, RecordingDialogs& dialogs,
              const TFileTransform& transform) {
-        bool encrypting = GetParam() == TFileDirection::fdEncrypt;
-        std::u16string s = Text(source);
-        std::u16string t = Text(target);
-        return RunFileOperation(GetParam(), encrypting ? s : t, encrypting ? t : s, dialogs,
-                                transform);
+        TOperationRequest request;
+        request.Direction = GetParam();
+        request.Files = TFilePair::FromSourceAndTarget(GetParam(), Text(source), Text(target));
+        request.Transform = transform;
+        return RunOperation(request, u"Kennwort", dialogs);
     }
     bool Run(const std::string& source, const std::string& target, RecordingDialogs& dialogs) {
         return Run(source, target, dialogs, Work.Transform());
@@ -142,8 +138,9 @@ mode_t ModeOf(const std::string& path) {
 }
 #endif
 
-// A new file gets the source's bits less the umask, as cp gives them; a
-// replaced file keeps its own bits.
+// A new encrypted file gets the source's bits less the umask, as cp gives
+// them; a new decrypted file is its owner's alone, however open the encrypted
+// one was; a replaced file keeps its own bits.
 TEST_P(FileOperationTest, PermissionsComeFromSourceOrReplacedTarget) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has no permission bits and no umask";
@@ -173,7 +170,8 @@ TEST_P(FileOperationTest, PermissionsComeFromSourceOrReplacedTarget) {
         ::umask(previous);
         ASSERT_TRUE(result);
         EXPECT_EQ(ReadFile(folder / "target"), "out:data");
-        EXPECT_EQ(ModeOf(folder / "target"), c.Expected)
+        const bool newPlainFile = GetParam() == TDirection::Decrypt && !c.Target;
+        EXPECT_EQ(ModeOf(folder / "target"), newPlainFile ? 0600 : c.Expected)
             << std::oct << "source " << c.Source << " umask " << c.Umask;
     }
 #endif
@@ -507,7 +505,8 @@ TEST_P(FileOperationTest, ReadOnlyFilesStayReadOnly) {
     std::filesystem::permissions(PathOf(Folder / "source"), writable,
                                  std::filesystem::perm_options::remove);
     EXPECT_TRUE(Run(Folder / "source", Folder / "new", dialogs));
-    EXPECT_TRUE(readOnly(Folder / "new"));
+    // A new decrypted file is private to its owner instead (0600).
+    EXPECT_EQ(readOnly(Folder / "new"), GetParam() == TDirection::Encrypt);
     for (const char* name : {"source", "target", "new"}) {
         std::filesystem::permissions(PathOf(Folder / name), perms::owner_write,
                                      std::filesystem::perm_options::add);
@@ -578,11 +577,13 @@ TEST(FileOperationDeathTest, KilledRunLeavesNothing) {
         WriteAll(output, std::string(600000, 'k') + ReadAll(input));
         std::_Exit(3);
     };
+    TOperationRequest request;
+    request.Files = {FromUtf8(folder + "/source"), FromUtf8(folder + "/target")};
+    request.Transform = dying;
     EXPECT_EXIT(
         {
             RecordingDialogs dialogs(true);
-            RunFileOperation(TFileDirection::fdEncrypt, FromUtf8(folder + "/source"),
-                             FromUtf8(folder + "/target"), dialogs, dying);
+            RunOperation(request, u"Kennwort", dialogs);
         },
         testing::ExitedWithCode(3), "");
     SetVariable(variable, "");
@@ -710,9 +711,11 @@ TEST(FileOperationsTest, BinaryContentAndUnicodeNamesRoundTrip) {
     const std::string back = folder / "zurück €.bin";
     WriteFile(plain, content);
     RecordingDialogs dialogs(true);
-    ASSERT_TRUE(EncryptFile(FromUtf8(plain), FromUtf8(encrypted), u"Kennwort", dialogs));
+    ASSERT_TRUE(RunOperation(TDirection::Encrypt, {FromUtf8(plain), FromUtf8(encrypted)},
+                             u"Kennwort", dialogs));
     EXPECT_EQ(ReadFile(encrypted).size(), content.size() + 8);
-    ASSERT_TRUE(DecryptFile(FromUtf8(back), FromUtf8(encrypted), u"Kennwort", dialogs));
+    ASSERT_TRUE(RunOperation(TDirection::Decrypt, {FromUtf8(back), FromUtf8(encrypted)},
+                             u"Kennwort", dialogs));
     EXPECT_EQ(ReadFile(back), content);
     EXPECT_EQ(dialogs.Count(), 0U);
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"Grüße für 5 €.bin", "Grüße für 5 €.bin.enc",
@@ -720,9 +723,9 @@ TEST(FileOperationsTest, BinaryContentAndUnicodeNamesRoundTrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDirections, FileOperationTest,
-                         testing::Values(TFileDirection::fdEncrypt, TFileDirection::fdDecrypt),
+                         testing::Values(TDirection::Encrypt, TDirection::Decrypt),
                          [](const auto& info) {
-                             return info.param == TFileDirection::fdEncrypt ? "Encrypt" : "Decrypt";
+                             return info.param == TDirection::Encrypt ? "Encrypt" : "Decrypt";
                          });
 
 } // namespace

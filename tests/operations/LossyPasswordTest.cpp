@@ -1,5 +1,5 @@
 #include "operations/LossyPassword.h"
-#include "operations/FileOperations.h"
+#include "operations/FileOperation.h"
 
 #include "support/RecordingDialogs.h"
 #include "support/TestFiles.h"
@@ -26,7 +26,8 @@ TEST(LossyPassword, EncryptionAsksAndGoesOnOnlyAfterJa) {
         ScratchFolder folder;
         WriteFile(folder / "plain", "some content");
         RecordingDialogs dialogs(answer);
-        EXPECT_EQ(EncryptFile(Text(folder / "plain"), Text(folder / "enc"), kLossy, dialogs),
+        EXPECT_EQ(RunOperation(TDirection::Encrypt, {Text(folder / "plain"), Text(folder / "enc")},
+                               kLossy, dialogs),
                   answer);
         EXPECT_EQ(dialogs.Questions, std::vector<std::u16string>{Question()});
         EXPECT_EQ(std::filesystem::exists(folder / "enc"), answer);
@@ -59,7 +60,8 @@ TEST(LossyPassword, OnlyLongPasswordsThatLoseCharactersAskAndNeverWhenDecrypting
     ScratchFolder folder;
     WriteFile(folder / "enc", "any bytes at all, read as an encrypted file");
     RecordingDialogs dialogs(false);
-    EXPECT_TRUE(DecryptFile(Text(folder / "plain"), Text(folder / "enc"), kLossy, dialogs));
+    EXPECT_TRUE(RunOperation(TDirection::Decrypt, {Text(folder / "plain"), Text(folder / "enc")},
+                             kLossy, dialogs));
     EXPECT_TRUE(dialogs.Questions.empty());
 }
 

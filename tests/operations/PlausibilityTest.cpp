@@ -1,6 +1,6 @@
 #include "operations/Plausibility.h"
 #include "operations/DecryptedContentCheck.h"
-#include "operations/FileOperations.h"
+#include "operations/FileOperation.h"
 #include "operations/TextContent.h"
 
 #include "platform/TextEncoding.h"
@@ -49,10 +49,12 @@ TDecryption EncryptThenDecrypt(const std::string& content, const std::string& na
                                     : name.substr(0, dot) + "-Crypted" + name.substr(dot);
     WriteFile(folder / "source", content);
     RecordingDialogs quiet(true);
-    EXPECT_TRUE(EncryptFile(Text(folder / "source"), FromUtf8(folder / crypted), Right, quiet));
+    EXPECT_TRUE(RunOperation(TDirection::Encrypt,
+                             {Text(folder / "source"), FromUtf8(folder / crypted)}, Right, quiet));
     TDecryption run;
     run.Result =
-        DecryptFile(FromUtf8(folder / name), FromUtf8(folder / crypted), password, run.Dialogs);
+        RunOperation(TDirection::Decrypt, {FromUtf8(folder / name), FromUtf8(folder / crypted)},
+                     password, run.Dialogs);
     run.Written = ReadFile(folder / name);
     run.Names = folder.Names();
     return run;
@@ -157,20 +159,7 @@ TEST(PlausibilityTest, LongFilesAreJudgedByTheirHead) {
     }
 }
 
-TEST(PlausibilityTest, ExtensionIsTheLastDottedPartOfTheLastName) {
-    const std::pair<std::u16string, std::u16string> cases[] = {
-        {u"Bericht.pdf", u".pdf"},
-        {u"/tmp/Bericht-Crypted.PDF", u".PDF"},
-        {u"Sicherung.tar.gz", u".gz"},
-        {u"Ordner.d/Datei", u""},
-        {u".profile", u""},
-        {u"/home/u/.config", u""},
-        {u"Datei.", u""},
-        {u"Datei", u""},
-    };
-    for (const auto& [name, extension] : cases) {
-        EXPECT_EQ(ToUtf8(ExtensionOf(name)), ToUtf8(extension)) << ToUtf8(name);
-    }
+TEST(PlausibilityTest, CheckedExtensionsAreKnownInAnyCaseWithOrWithoutDot) {
     EXPECT_TRUE(IsCheckedExtension(u".pdf"));
     EXPECT_TRUE(IsCheckedExtension(u"JPG"));
     EXPECT_FALSE(IsCheckedExtension(u".xyz"));

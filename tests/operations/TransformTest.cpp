@@ -3,9 +3,9 @@
 // that every way a message can end relative to a buffer is reached, sources
 // that hand out short pieces, a run split across two threads, and the ways a
 // run can stop early (cancel, a failing write).
+#include "algorithms/Direction.h"
 #include "operations/CancelToken.h"
 #include "operations/CodecSession.h"
-#include "operations/FileDirection.h"
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
 
@@ -71,7 +71,7 @@ reference::Bytes Contents(const TMemoryStream& stream) {
     return reference::Bytes(stream.Memory(), stream.Memory() + stream.Size());
 }
 
-reference::Bytes TransformAll(TFileDirection direction, const reference::Bytes& input,
+reference::Bytes TransformAll(TDirection direction, const reference::Bytes& input,
                               const TPipelineShape& shape, std::size_t piece) {
     TCodecSession session(Password);
     session.SetPipelineShape(shape);
@@ -122,7 +122,7 @@ TEST(TransformTest, EveryBoundaryMatchesTheIndependentComputation) {
             for (std::size_t piece : c.Pieces) {
                 SCOPED_TRACE(testing::Message() << length << " bytes in pieces of " << piece);
                 const reference::Bytes ours =
-                    TransformAll(TFileDirection::fdEncrypt, plain, c.Shape, piece);
+                    TransformAll(TDirection::Encrypt, plain, c.Shape, piece);
                 ASSERT_EQ(ours.size(), length == 0 ? 0 : length + 8);
                 if (length == 0) {
                     continue;
@@ -130,10 +130,10 @@ TEST(TransformTest, EveryBoundaryMatchesTheIndependentComputation) {
                 std::array<std::uint8_t, 8> nonce;
                 std::copy_n(ours.begin(), 8, nonce.begin());
                 ASSERT_TRUE(ours == reference::Encrypt(seed, nonce, plain));
-                ASSERT_TRUE(TransformAll(TFileDirection::fdDecrypt, ours, c.Shape, piece) == plain);
+                ASSERT_TRUE(TransformAll(TDirection::Decrypt, ours, c.Shape, piece) == plain);
                 // Any bytes decrypt; the reference says to what.
                 const reference::Bytes noise = Noise(length + 8, ++noiseSeed);
-                ASSERT_TRUE(TransformAll(TFileDirection::fdDecrypt, noise, c.Shape, piece) ==
+                ASSERT_TRUE(TransformAll(TDirection::Decrypt, noise, c.Shape, piece) ==
                             reference::Decrypt(seed, noise));
             }
         }
@@ -150,7 +150,7 @@ TEST(TransformTest, ProgressFollowsTheBuffers) {
     session.SetProgress([&](std::int64_t done) { reports.push_back(done); });
     TPieceSource source(plain, plain.size());
     TMemoryStream output;
-    session.Transform(TFileDirection::fdEncrypt, source, output);
+    session.Transform(TDirection::Encrypt, source, output);
     ASSERT_GE(reports.size(), 10U);
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
     EXPECT_EQ(reports.back(), static_cast<std::int64_t>(plain.size()));
@@ -159,7 +159,7 @@ TEST(TransformTest, ProgressFollowsTheBuffers) {
 // Cancelled in the middle of a message of many buffers: the cancelled error,
 // and at most one report after the request.
 TEST(TransformTest, CancelStopsWithinABuffer) {
-    for (const TFileDirection direction : {TFileDirection::fdEncrypt, TFileDirection::fdDecrypt}) {
+    for (const TDirection direction : {TDirection::Encrypt, TDirection::Decrypt}) {
         const reference::Bytes input = Noise(64 * 1024, 5);
         TCancelToken token;
         TCodecSession session(Password);
@@ -203,7 +203,7 @@ private:
 };
 
 TEST(TransformTest, AFailingWriteIsThrown) {
-    for (const TFileDirection direction : {TFileDirection::fdEncrypt, TFileDirection::fdDecrypt}) {
+    for (const TDirection direction : {TDirection::Encrypt, TDirection::Decrypt}) {
         const reference::Bytes input = Noise(64 * 1024, 9);
         TCodecSession session(Password);
         session.SetPipelineShape({1024, 3});

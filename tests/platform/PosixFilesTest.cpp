@@ -227,38 +227,54 @@ TEST(PosixFiles, WriteBackHintsKeepTheBytes) {
     ::close(ends[1]);
 }
 
-TEST(PosixFiles, FolderPartOfAPath) {
+// The one path grammar: folder (as typed, and as a path of its own), leaf
+// and extension of a path, the same for UTF-8 and UTF-16 spellings.
+TEST(PosixFiles, PathGrammar) {
     struct Case {
         std::string path;
         std::string prefix;
-        std::string folder;
+        std::string folder; // FolderPart; FolderOf is "." where this is empty
+        std::string leaf;
+        std::string extension;
     };
     const Case cases[] = {
-        {"name.txt", "", "."},
-        {"./name.txt", "./", "."},
-        {"/name.txt", "/", "/"},
-        {"/a/b/name.txt", "/a/b/", "/a/b"},
-        {"a//name", "a//", "a/"},
-        {"a/b/", "a/b/", "a/b"},
+        {"name.txt", "", "", "name.txt", ".txt"},
+        {"./name.txt", "./", ".", "name.txt", ".txt"},
+        {"/name.txt", "/", "/", "name.txt", ".txt"},
+        {"/a/b/name.txt", "/a/b/", "/a/b", "name.txt", ".txt"},
+        {"a//name", "a//", "a/", "name", ""},
+        {"a/b/", "a/b/", "a/b", "", ""},
+        {"/", "/", "/", "", ""},
+        {"/home/u/.profile", "/home/u/", "/home/u", ".profile", ".profile"},
+        {"name.", "", "", "name.", "."},
+        {"a.b/c", "a.b/", "a.b", "c", ""},
+        {"c.tar.gz", "", "", "c.tar.gz", ".gz"},
 #ifdef _WIN32
-        {"C:\\dir\\out.enc", "C:\\dir\\", "C:\\dir"},
-        {"C:\\out.enc", "C:\\", "C:\\"},
-        {"C:out.enc", "C:", "C:"},
-        {"dir\\sub/name", "dir\\sub/", "dir\\sub"},
-        {"\\name", "\\", "\\"},
-        {"\\\\server\\share\\name", "\\\\server\\share\\", "\\\\server\\share"},
+        {"C:\\dir\\out.enc", "C:\\dir\\", "C:\\dir", "out.enc", ".enc"},
+        {"C:\\x", "C:\\", "C:\\", "x", ""},
+        {"C:out.enc", "C:", "C:", "out.enc", ".enc"},
+        {"dir\\sub/name", "dir\\sub/", "dir\\sub", "name", ""},
+        {"a\\b", "a\\", "a", "b", ""},
+        {"\\name", "\\", "\\", "name", ""},
+        {"\\\\server\\share\\n.pdf", "\\\\server\\share\\", "\\\\server\\share", "n.pdf", ".pdf"},
+        {"D:\\files\\", "D:\\files\\", "D:\\files", "", ""},
 #else
         // Elsewhere a backslash is part of a name.
-        {"a\\b", "", "."},
-        {"d/a\\b", "d/", "d"},
+        {"a\\b", "", "", "a\\b", ""},
+        {"C:\\x", "", "", "C:\\x", ""},
+        {"d/a\\b.c", "d/", "d", "a\\b.c", ".c"},
 #endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(FolderPrefix(c.path), c.prefix);
-        EXPECT_EQ(FolderOf(c.path), c.folder);
+        EXPECT_EQ(FolderPart(c.path), c.folder);
+        EXPECT_EQ(FolderOf(c.path), c.folder.empty() ? "." : c.folder);
+        EXPECT_EQ(LeafName(c.path), c.leaf);
+        EXPECT_EQ(ExtensionOf(c.path), c.extension);
         const std::u16string wide(c.path.begin(), c.path.end());
-        EXPECT_EQ(FolderOf(wide), std::u16string(c.folder.begin(), c.folder.end()));
+        EXPECT_EQ(ExtensionOf(wide), std::u16string(c.extension.begin(), c.extension.end()));
+        EXPECT_EQ(FolderPart(wide), std::u16string(c.folder.begin(), c.folder.end()));
     }
 }
 

@@ -1,6 +1,6 @@
-#include "operations/BulkCbcMessage.h"
+#include "cryptography/BulkCbcMessage.h"
 
-#include "operations/HelperThread.h"
+#include "cryptography/HelperThread.h"
 
 #include "algorithms/BulkBlocks.h"
 #include "platform/MemoryStream.h"
@@ -47,23 +47,24 @@ void TBulkCbcMessage::Start(std::uint8_t*& data, std::size_t& length, std::uint8
     }
 }
 
-void TBulkCbcMessage::Process(TPipelineBuffer& buffer) {
-    std::uint8_t* data = buffer.Data() - FCarryLength;
+void TBulkCbcMessage::Process(std::uint8_t* data, std::size_t length, bool last,
+                              const std::uint8_t*& out, std::size_t& outLength) {
+    data -= FCarryLength;
     std::memcpy(data, FCarry.data(), FCarryLength);
-    std::size_t length = FCarryLength + buffer.Length;
-    std::uint8_t* out = data;
+    length += FCarryLength;
+    std::uint8_t* start = data;
     if (!FStarted) {
-        Start(data, length, out);
+        Start(data, length, start);
     }
-    const auto header = static_cast<std::size_t>(data - out);
-    if (!buffer.Last) {
+    const auto header = static_cast<std::size_t>(data - start);
+    out = start;
+    if (!last) {
         // Keep back the last full block and what follows it.
         const std::size_t blocks = length >= BlockBytes ? length / BlockBytes - 1 : 0;
         RunBlocks(data, blocks);
         FCarryLength = length - blocks * BlockBytes;
         std::memcpy(FCarry.data(), data + blocks * BlockBytes, FCarryLength);
-        buffer.Out = out;
-        buffer.OutLength = header + blocks * BlockBytes;
+        outLength = header + blocks * BlockBytes;
         return;
     }
     const std::size_t blocks = length / BlockBytes;
@@ -76,8 +77,7 @@ void TBulkCbcMessage::Process(TPipelineBuffer& buffer) {
     }
     SecureZero(FCarry.data(), FCarry.size());
     FCarryLength = 0;
-    buffer.Out = out;
-    buffer.OutLength = header + length;
+    outLength = header + length;
 }
 
 void TBulkCbcMessage::RunBlocks(std::uint8_t* blocks, std::size_t count) {

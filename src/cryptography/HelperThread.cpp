@@ -1,4 +1,4 @@
-#include "operations/HelperThread.h"
+#include "cryptography/HelperThread.h"
 
 #include <utility>
 

@@ -1,0 +1,5 @@
+#pragma once
+
+// Which way data goes through the cipher and the format: plain to encrypted,
+// or back.
+enum class TDirection { Encrypt, Decrypt };

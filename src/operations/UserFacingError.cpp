@@ -1,0 +1,5 @@
+#include "operations/UserFacingError.h"
+
+#include "operations/OperationTexts.h"
+
+CancelledError::CancelledError() : UserFacingError(CancelledText()) {}
