@@ -300,7 +300,8 @@ std::size_t DecryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const s
     if (!Available() || blocks < 8)
         return 0;
     const std::size_t done = Run(schedule, chain, in, out, blocks);
-    // Run's frame holds spilled state words and rows of the S-boxes.
+    // Run's frame holds spilled state words and rows of the S-boxes (about
+    // 4.2 KiB with GCC 12, the padded group included).
     BurnStack<8192>();
     return done;
 }

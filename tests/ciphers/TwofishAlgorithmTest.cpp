@@ -196,6 +196,38 @@ TEST(TwofishAlgorithm, VectorPathsFollowTheProcessorLevel) {
               << ProcessorLevelName(DetectedProcessorLevel()) << ")\n";
 }
 
+// True when some 16-byte row of the schedule's S-boxes lies in the stack
+// below the caller, where the callee before it had its frame.
+__attribute__((noinline)) bool StackHoldsSboxRow(const twofish::KeySchedule& schedule) {
+    unsigned char frame[64 * 1024];
+    // What lies there is left by earlier calls; the compiler is told so.
+    __asm__ volatile("" : : "r"(frame) : "memory");
+    const auto* rows = &schedule.sbox[0][0];
+    for (std::size_t row = 0; row < sizeof schedule.sbox; row += 16) {
+        for (std::size_t at = 0; at + 16 <= sizeof frame; at += 4) {
+            if (std::memcmp(frame + at, rows + row, 16) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The vector paths copy rows of the key-dependent S-boxes into their stack
+// frames; nothing of them may stay there once decryption has returned (run
+// at each processor level by the level-* tests).
+TEST(TwofishAlgorithm, DecryptionLeavesNoSboxRowsOnTheStack) {
+    std::mt19937 random(5);
+    std::uint8_t key[32];
+    for (auto& b : key)
+        b = static_cast<std::uint8_t>(random());
+    twofish::KeySchedule schedule;
+    twofish::ExpandKey(schedule, key, sizeof key);
+    std::vector<std::uint8_t> data(16 * 1000, 0x5A);
+    std::uint8_t chain[16] = {};
+    twofish::DecryptCbc(schedule, chain, data.data(), data.data(), 1000);
+    EXPECT_FALSE(StackHoldsSboxRow(schedule));
+}
+
 TEST(TwofishAlgorithm, BurnZeroesTheSchedule) {
     twofish::KeySchedule schedule;
     const std::uint8_t key[16] = {1, 2, 3};
