@@ -111,7 +111,6 @@ constexpr std::size_t GroupBlocks = 8 * Sets;
 
 struct Kernel {
     __m256i lowNibbles = _mm256_set1_epi8(0x0F);
-    __m256i indexBits = _mm256_set1_epi8(static_cast<char>(0x8F));
     __m256i topBit = _mm256_set1_epi8(static_cast<char>(0x80));
     __m256i byteTranspose = Broadcast(LaneByteTranspose);
     __m256i low5B = Broadcast(Low5B.data());
@@ -143,17 +142,18 @@ struct Kernel {
     }
 
     // Every byte of x through S-box i. Row pairs r and r + 8 are merged by
-    // the top bit (each shuffle clears the bytes of the other half), then
-    // bits 4, 5 and 6 choose among the eight pairs; the choice is made as
-    // the pairs come, so that few of them are alive at once.
+    // the top bit (a shuffle reads only the low four bits of an index and
+    // clears the bytes whose index has the top bit set), then bits 4, 5 and 6
+    // choose among the eight pairs; the choice is made as the pairs come, so
+    // that few of them are alive at once. The bits are moved to the top by
+    // byte additions, which run beside the shuffles.
     ZF_INLINE __m256i Lookup(int i, __m256i x) const {
         const Byte* box = sbox + 256 * i;
-        const __m256i low = _mm256_and_si256(x, indexBits);
-        const __m256i high = Xor(low, topBit);
-        const __m256i bit4 = _mm256_slli_epi16(x, 3);
-        const __m256i bit5 = _mm256_slli_epi16(x, 2);
-        const __m256i bit6 = _mm256_slli_epi16(x, 1);
-        return Blend(Quad(box, low, high, bit4, bit5), Quad(box + 64, low, high, bit4, bit5), bit6);
+        const __m256i high = Xor(x, topBit);
+        const __m256i bit6 = _mm256_add_epi8(x, x);
+        const __m256i bit5 = _mm256_add_epi8(bit6, bit6);
+        const __m256i bit4 = _mm256_add_epi8(bit5, bit5);
+        return Blend(Quad(box, x, high, bit4, bit5), Quad(box + 64, x, high, bit4, bit5), bit6);
     }
     // Rows 0..3 and 8..11 of box, by bits 7, 4 and 5.
     static ZF_INLINE __m256i Quad(const Byte* box, __m256i low, __m256i high, __m256i bit4,
