@@ -14,11 +14,11 @@
 // only after a run-time check, so the binary stays portable.
 #include "ciphers/TwofishAvx2.h"
 
+#include "ciphers/PaddedGroup.h"
 #include "ciphers/StackBurn.h"
 #include "ciphers/TwofishField.h"
 #include "platform/ProcessorLevel.h"
 
-#include <algorithm>
 #include <array>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -277,12 +277,9 @@ ZF_TARGET std::size_t Run(const KeySchedule& schedule, std::uint8_t* chain, cons
     // The last whole sets go through a zero-padded copy.
     const std::size_t rest = (blocks - done) / 8 * 8;
     if (rest != 0) {
-        alignas(32) std::uint8_t group[16 * GroupBlocks] = {};
-        std::copy_n(in + 16 * done, 16 * rest, group);
-        std::copy_n(group + 16 * (rest - 1), 16, chain);
-        DecryptGroup(kernel, previous, group, group);
-        std::copy_n(group, 16 * rest, out + 16 * done);
-        SecureZero(group, sizeof group);
+        TPaddedGroup<GroupBlocks> group(in + 16 * done, rest, chain);
+        DecryptGroup(kernel, previous, group.Bytes(), group.Bytes());
+        group.CopyOut(out + 16 * done);
         done += rest;
     }
     _mm256_zeroupper();
@@ -301,7 +298,7 @@ std::size_t DecryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const s
         return 0;
     const std::size_t done = Run(schedule, chain, in, out, blocks);
     // Run's frame holds spilled state words and rows of the S-boxes (about
-    // 4.2 KiB with GCC 12, the padded group included).
+    // 5.1 KiB with GCC 12, the padded group included).
     BurnStack<8192>();
     return done;
 }
