@@ -4,7 +4,9 @@
 # the tests under wine (ctest through the emulator), then runs the
 # command-line tests against zweifisch-cli.exe: the Linux build's test_cli
 # through a wine wrapper, and tests/windows/cli_under_wine.sh (Windows-only
-# checks and files exchanged with the Linux build). Prints the figures.
+# checks and files exchanged with the Linux build). Prints the figures. The
+# files written for Windows alone (*_win32.cpp) get clang-tidy here, with the
+# cross build's compile database.
 #
 # Needs the Linux build in build/ for test_cli and the Linux zweifisch-cli;
 # scripts/test.sh has made it, otherwise the two targets are built here.
@@ -69,6 +71,9 @@ cmake -S . -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DGTest_DIR="$gtest/install/lib/cmake/GTest" "${launcher[@]}" >/dev/null
 build_failed=0
 cmake --build "$win" -j"$(nproc)" -- -k 0 || build_failed=1
+
+echo "== clang-tidy over the files written for Windows"
+scripts/check-style.sh --windows || build_failed=1
 
 echo "== Tests under wine"
 rm -f "$win/ctest-junit.xml" "$win/test_cli-under-wine.xml"

@@ -5,6 +5,7 @@
 #include "cli/PasswordLine.h"
 #include "cli/WindowsConsole.h"
 #include "operations/OperationTexts.h"
+#include "platform/ScopeExit.h"
 #include "platform/SystemError.h"
 #include "platform/TextEncoding.h"
 
@@ -23,26 +24,22 @@ std::string LastErrorText() {
     return ToUtf8(SystemErrorText(LastSystemReason()));
 }
 
-class TEchoOff {
-public:
-    TEchoOff() {
-        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-        DWORD mode = 0;
-        if (GetConsoleMode(input, &mode) == 0) {
-            throw CliFailure("Konsole nicht nutzbar: " + LastErrorText());
-        }
-        gConsoleInput = input;
-        gSavedMode = mode;
-        gEchoIsOff = true;
-        if (SetConsoleMode(input, EchoOffConsoleMode(mode)) == 0) {
-            RestoreTerminalEcho();
-            throw CliFailure("Konsole nicht nutzbar: " + LastErrorText());
-        }
+// Switches the echo of typed characters off; RestoreTerminalEcho switches
+// it on again.
+void SwitchEchoOff() {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(input, &mode) == 0) {
+        throw CliFailure("Konsole nicht nutzbar: " + LastErrorText());
     }
-    ~TEchoOff() { RestoreTerminalEcho(); }
-    TEchoOff(const TEchoOff&) = delete;
-    TEchoOff& operator=(const TEchoOff&) = delete;
-};
+    gConsoleInput = input;
+    gSavedMode = mode;
+    gEchoIsOff = true;
+    if (SetConsoleMode(input, EchoOffConsoleMode(mode)) == 0) {
+        RestoreTerminalEcho();
+        throw CliFailure("Konsole nicht nutzbar: " + LastErrorText());
+    }
+}
 
 std::size_t ReadConsoleUnits(char16_t* buffer, std::size_t capacity) {
     DWORD count = 0;
@@ -64,7 +61,8 @@ void AskPasswordOnce(const char* prompt, std::u16string& password) {
     {
         // Echo goes off before the prompt shows, so that nothing typed in
         // answer to it can appear on the screen.
-        TEchoOff echoOff;
+        SwitchEchoOff();
+        const TScopeExit echoOn([] { RestoreTerminalEcho(); });
         WriteStandardError(prompt);
         ReadPasswordLine(ReadConsoleUnits, password);
     }

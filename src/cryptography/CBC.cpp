@@ -31,7 +31,7 @@ TCBCLink::TCBCLink(TSymetricKey* Key, const TMemoryStream& IV, std::shared_ptr<I
 void TCBCLink::Burn() {
     TBlockChainLink::Burn();
     if (FNextCV)
-        BurnMemoryStream(FNextCV.get());
+        Wipe(*FNextCV);
 }
 
 std::unique_ptr<TBlockChainLink> TCBCLink::Clone() const {

@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
+#include "platform/ScopeExit.h"
 #include "utilities/Base64.h"
 #include "utilities/RandomStream.h"
 #include "utilities/StreamUtils.h"
@@ -22,18 +23,6 @@ constexpr int kSaltBytes = 8;
 [[noreturn]] void Refuse(const char* operation, const char* reason) {
     throw Exception(std::string("TSimpleCodec.") + operation + " - " + reason);
 }
-
-// Zeroes and empties the buffer on every way out of a scope.
-class TBufferBurner {
-public:
-    explicit TBufferBurner(TMemoryStream& buffer) : FBuffer(buffer) {}
-    ~TBufferBurner() { BurnMemoryStream(&FBuffer); }
-    TBufferBurner(const TBufferBurner&) = delete;
-    TBufferBurner& operator=(const TBufferBurner&) = delete;
-
-private:
-    TMemoryStream& FBuffer;
-};
 
 // The seed-length rule: the length L wanted for a seed of n bytes, with the
 // admissible range. L is -1 when the cipher takes no seed.
@@ -77,7 +66,7 @@ TSimpleCodec::~TSimpleCodec() {
     }
     FPasswordHasher = nullptr;
     FPasswordHasherObject.reset();
-    BurnMemoryStream(&FBuffer);
+    Wipe(FBuffer);
 }
 
 // ---- selection ----------------------------------------------------------
@@ -236,13 +225,12 @@ void TSimpleCodec::Init(const std::u16string& Key, const TEncoding& AEncoding) {
     const int n = static_cast<int>(2 * Key.size());
     const TSeedSize size = CalculateOutputSeedSize(*FParameterizedStreamCipher, n);
     {
-        TBufferBurner seedBurner(FBuffer);
-        struct THasherBurner {
-            IHash* hasher;
-            ~THasherBurner() { hasher->Burn(); }
-        } hasherBurner{FPasswordHasher};
+        const TScopeExit burnSeed([this] {
+            Wipe(FBuffer);
+            FPasswordHasher->Burn();
+        });
 
-        BurnMemoryStream(&FBuffer);
+        Wipe(FBuffer);
         if (size.L == -1) {
             // The cipher takes no seed.
         } else if (size.L == n) {
@@ -305,7 +293,7 @@ void TSimpleCodec::End_EncryptDecrypt() {
         FDec->Reset();
     }
     FMode = cmIdle;
-    BurnMemoryStream(&FBuffer);
+    Wipe(FBuffer);
     FisSalting = false;
     FParameterizedStreamCipher.reset();
 }
@@ -337,7 +325,7 @@ void TSimpleCodec::Burn(bool doIncludeBurnKey) {
     }
     FXtextCount = 0;
     FisUserAborted = false;
-    BurnMemoryStream(&FBuffer);
+    Wipe(FBuffer);
     if (FOutput == &FDesalination) {
         FDesalination.SetFreshwaterStream(nullptr);
         FDesalination.SetSaltVolume(kSaltBytes);
@@ -431,7 +419,7 @@ void TSimpleCodec::FeedMemory(const void* Data, int Len, bool Encrypting) {
     if (FMode != (Encrypting ? cmEncrypting : cmDecrypting)) {
         Refuse(Encrypting ? "EncryptMemory" : "DecryptMemory", "Wrong mode.");
     }
-    TBufferBurner burner(FBuffer);
+    const TScopeExit burnBuffer([this] { Wipe(FBuffer); });
     if (Encrypting && FXtextCount == 0 && Len > 0 && SaltingIsOn() && !FisSalting) {
         std::uint8_t salt[kSaltBytes];
         TRandomStream::Instance().ReadBuffer(salt, kSaltBytes);
@@ -444,7 +432,7 @@ void TSimpleCodec::FeedMemory(const void* Data, int Len, bool Encrypting) {
     while (left > 0 && !FisUserAborted) {
         const int piece = std::min(left, kPieceSize);
         if (FBuffer.Size() > piece) {
-            BurnMemoryStream(&FBuffer);
+            Wipe(FBuffer);
         }
         FBuffer.SetSize(piece);
         std::copy_n(bytes, piece, FBuffer.Memory());

@@ -3,6 +3,7 @@
 #include "gui/ProgressDialog.h"
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
+#include "platform/ScopeExit.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -21,18 +22,6 @@ constexpr int TickMs = 100;
 
 // The close question while work runs.
 const std::u16string CloseQuestion = u"Der Vorgang läuft noch. Abbrechen und beenden?";
-
-// Counts a dialog of the runner's own as open while it is shown.
-class TOpenDialog {
-public:
-    explicit TOpenDialog(int& count) : FCount(count) { ++FCount; }
-    ~TOpenDialog() { --FCount; }
-    TOpenDialog(const TOpenDialog&) = delete;
-    TOpenDialog& operator=(const TOpenDialog&) = delete;
-
-private:
-    int& FCount;
-};
 
 // Whether the user can act on the widget: it or one of its children takes
 // the focus. Pictures, separators and the status bar stay as they are.
@@ -180,7 +169,9 @@ void TOperationRunner::RequestClose() {
     }
     bool answer = false;
     {
-        const TOpenDialog open(FOpenDialogs);
+        // While the question is open, the progress dialog is not put over it.
+        ++FOpenDialogs;
+        const TScopeExit closed([this] { --FOpenDialogs; });
         answer = FDialogs != nullptr && FDialogs->Confirm(CloseQuestion);
     }
     // Run returns only after this call, so it still sees the answer; work that

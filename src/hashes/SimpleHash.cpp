@@ -27,7 +27,7 @@ void TSimpleHash::SetHash(std::shared_ptr<IHashDsc> Value) {
         FInputBufferLen = FHashDsc->UpdateSize() / 8;
         FOutputValue.SetSize(FHashDsc->DigestSize() / 8);
     } else {
-        BurnMemoryStream(&FOutputValue);
+        Wipe(FOutputValue);
     }
     FInputBuffer.SetSize(FInputBufferLen);
 }
@@ -80,7 +80,7 @@ void TSimpleHash::UpdateMemory(const void* Bytes, int Count) {
 
 void TSimpleHash::End_Hash() {
     if (FisUserAborted) {
-        BurnMemoryStream(&FOutputValue);
+        Wipe(FOutputValue);
     } else if (FHasher != nullptr) {
         FOutputValue.SetSize(FHashDsc->DigestSize() / 8);
         FOutputValue.SetPosition(0);
@@ -112,8 +112,8 @@ void TSimpleHash::Burn() {
         FHasher->Burn();
         FHasher.reset();
     }
-    BurnMemoryStream(&FInputBuffer);
-    BurnMemoryStream(&FOutputValue);
+    Wipe(FInputBuffer);
+    Wipe(FOutputValue);
     FCount = 0;
     FisUserAborted = false;
 }

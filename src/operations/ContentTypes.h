@@ -22,7 +22,8 @@ struct TDetectedType {
 class TTypeDetector {
 public:
     TTypeDetector();
-    ~TTypeDetector();
+    // Closes libmagic's handles; nothing to free on Windows.
+    ~TTypeDetector(); // NOLINT(performance-trivially-destructible)
     TTypeDetector(const TTypeDetector&) = delete;
     TTypeDetector& operator=(const TTypeDetector&) = delete;
 

@@ -15,5 +15,3 @@ std::int64_t FileSize(const std::u16string& fileName);
 // Removes a file; true when it is gone now because of this call. (Not
 // DeleteFile: windows.h makes that name a macro.)
 bool RemoveFile(const std::u16string& fileName);
-// Renames within one file system, replacing an existing target atomically.
-bool RenameFile(const std::u16string& oldName, const std::u16string& newName);

@@ -64,7 +64,7 @@ void TMemoryStream::SetSize(std::int64_t newSize) {
     FPosition = std::min(FPosition, FSize);
 }
 
-void TMemoryStream::Clear() {
+void TMemoryStream::Clear() noexcept {
     FSize = 0;
     FPosition = 0;
 }
@@ -133,4 +133,11 @@ void TMemoryStream::LoadFromStream(TStream& source) {
 
 void TMemoryStream::SaveToStream(TStream& destination) const {
     destination.WriteBuffer(FMemory, FSize);
+}
+
+void Wipe(TMemoryStream& stream) noexcept {
+    if (stream.Size() > 0) {
+        SecureZero(stream.Memory(), static_cast<std::size_t>(stream.Size()));
+        stream.Clear();
+    }
 }

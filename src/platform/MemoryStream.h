@@ -35,7 +35,7 @@ public:
     std::int64_t Capacity() const { return static_cast<std::int64_t>(FCapacity); }
 
     // Size and position 0; the block is kept.
-    void Clear();
+    void Clear() noexcept;
     // Replaces the content with the whole of source (from its start); position 0.
     void LoadFromStream(TStream& source);
     // Writes the whole content to destination at its position.
@@ -50,3 +50,7 @@ private:
     std::int64_t FSize = 0;
     std::int64_t FPosition = 0;
 };
+
+// Zeroes the stream's whole content and then empties it: the one wipe of a
+// memory stream, beside Wipe of platform/Wipe.h for strings and buffers.
+void Wipe(TMemoryStream& stream) noexcept;

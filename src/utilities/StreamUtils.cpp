@@ -35,18 +35,6 @@ void XorInto(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, st
 
 } // namespace
 
-void BurnMemory(void* buffer, std::int64_t count) {
-    SecureZero(buffer, Bytes(count));
-}
-
-void BurnMemoryStream(TMemoryStream* stream) {
-    if (stream == nullptr || stream->Size() == 0) {
-        return;
-    }
-    SecureZero(stream->Memory(), Bytes(stream->Size()));
-    stream->SetSize(0);
-}
-
 void ZeroFillStream(TMemoryStream& stream) {
     SecureZero(stream.Memory(), Bytes(stream.Size()));
 }
@@ -104,10 +92,6 @@ void XOR_Streams3(TMemoryStream* destination, const TMemoryStream* first,
         return;
     }
     XorInto(destination->Memory(), first->Memory(), second->Memory(), Bytes(n));
-}
-
-TBytes AnsiBytesOf(const std::u16string& text) {
-    return TEncoding::ANSI().GetBytes(text);
 }
 
 TBytes Stream_to_Bytes(TMemoryStream& stream) {

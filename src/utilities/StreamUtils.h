@@ -14,10 +14,6 @@
 // the hash engine. They work on a memory stream's block directly. Arguments
 // that may be none are pointers; the rest are references.
 
-// Zeroes count bytes at buffer.
-void BurnMemory(void* buffer, std::int64_t count);
-// Zeroes the whole content and then empties the stream; nothing for none.
-void BurnMemoryStream(TMemoryStream* stream);
 // Zeroes the whole content; the size stays.
 void ZeroFillStream(TMemoryStream& stream);
 // Overwrites the whole content with bytes of the shared random stream; the
@@ -38,9 +34,6 @@ void XOR_Streams2(TMemoryStream* destination, const TMemoryStream* source);
 // destination beyond stay. Nothing for none.
 void XOR_Streams3(TMemoryStream* destination, const TMemoryStream* first,
                   const TMemoryStream* second);
-
-// The text's bytes in the user's ANSI code page.
-TBytes AnsiBytesOf(const std::u16string& text);
 
 // A byte array of the stream's size, filled by reading from its position.
 TBytes Stream_to_Bytes(TMemoryStream& stream);

@@ -4,9 +4,9 @@
 // unless asked for.
 
 #include "../../tools/bestfit/BestFitFile.h"
-#include "../cryptography/FormatReference.h"
 #include "CliRunner.h"
 #include "platform/TextEncoding.h"
+#include "support/FormatReference.h"
 
 #include <gtest/gtest.h>
 #include <nettle/sha1.h>
@@ -14,15 +14,6 @@
 #include <map>
 
 namespace {
-
-reference::Bytes Sha1(const reference::Bytes& data) {
-    sha1_ctx ctx{};
-    sha1_init(&ctx);
-    sha1_update(&ctx, data.size(), data.data());
-    reference::Bytes digest(SHA1_DIGEST_SIZE);
-    sha1_digest(&ctx, digest.size(), digest.data());
-    return digest;
-}
 
 reference::Bytes AsBytes(const std::string& text) {
     return {text.begin(), text.end()};
@@ -124,7 +115,7 @@ TEST(LongPassword, KeyIsTheHashOfTheBytesWindowsGives) {
         ASSERT_GE(c.password.size(), 17U);
         ASSERT_TRUE(listed.Lists(c.password));
         ASSERT_GE(listed.BestFitCount(c.password), 2U);
-        const reference::Bytes seed = Sha1(listed.Encode(c.password));
+        const reference::Bytes seed = reference::Sha1Seed(listed.Encode(c.password));
 
         ScratchFolder folder;
         WriteFile(folder / "pw", ToUtf8(c.password));
@@ -170,7 +161,7 @@ TEST(LongPassword, EncryptionRefusesToLoseCharactersUnlessAllowed) {
         RunShell(folder, InLocale("de_DE.UTF-8",
                                   "encrypt --allow-lossy-password --password-file pw plain enc"));
     ASSERT_EQ(result.Status, 0) << result.Err;
-    EXPECT_EQ(reference::Decrypt(Sha1(AsBytes("Kennwort mit ?? darin")),
+    EXPECT_EQ(reference::Decrypt(reference::Sha1Seed(AsBytes("Kennwort mit ?? darin")),
                                  AsBytes(ReadFile(folder / "enc"))),
               AsBytes(SomeText(50)));
     // Decryption never asks: it must open existing files.

@@ -9,7 +9,7 @@
 #include "cryptography/StreamToBlockAdapter.h"
 #include "utilities/RandomStream.h"
 
-#include "FormatReference.h"
+#include "support/FormatReference.h"
 
 #include <array>
 #include <cstdint>

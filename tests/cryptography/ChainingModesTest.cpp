@@ -7,7 +7,7 @@
 #include "cryptography/OFB.h"
 #include "cryptography/PCBC.h"
 
-#include "FormatReference.h"
+#include "support/FormatReference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "cryptography/Codec.h"
 
-#include "FormatReference.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "support/Errors.h"
+#include "support/FormatReference.h"
 #include "support/TestFiles.h"
 #include "utilities/RandomStream.h"
 

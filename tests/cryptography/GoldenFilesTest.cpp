@@ -10,11 +10,10 @@
 #include "platform/TextEncoding.h"
 #include "utilities/RandomStream.h"
 
-#include "FormatReference.h"
+#include "support/FormatReference.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
-#include <nettle/sha1.h>
 
 #include <array>
 #include <cstdint>
@@ -36,24 +35,14 @@ Bytes BytesOf(const std::string& text) {
 enum class TSeedRule { OwnUtf16Bytes, Sha1OfAscii };
 
 Bytes SeedOf(const std::u16string& password, TSeedRule rule) {
-    Bytes seed;
     if (rule == TSeedRule::OwnUtf16Bytes) {
-        for (const char16_t unit : password) {
-            seed.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-            seed.push_back(static_cast<std::uint8_t>(unit >> 8));
-        }
-        return seed;
+        return reference::Utf16Seed(password);
     }
-    std::string ascii;
+    Bytes ascii;
     for (const char16_t unit : password) {
-        ascii += static_cast<char>(unit);
+        ascii.push_back(static_cast<std::uint8_t>(unit));
     }
-    sha1_ctx context{};
-    sha1_init(&context);
-    sha1_update(&context, ascii.size(), reinterpret_cast<const std::uint8_t*>(ascii.data()));
-    seed.resize(SHA1_DIGEST_SIZE);
-    sha1_digest(&context, seed.size(), seed.data());
-    return seed;
+    return reference::Sha1Seed(ascii);
 }
 
 // The nonce at the head of a file, and the random stream's seed that makes

@@ -1,9 +1,9 @@
 #include "operations/FileOperation.h"
 
-#include "../cryptography/FormatReference.h"
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
 #include "platform/Exception.h"
+#include "support/FormatReference.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestFiles.h"
 
@@ -23,15 +23,6 @@ std::string SomeBytes(std::size_t length) {
         c = static_cast<char>(state >> 16);
     }
     return bytes;
-}
-
-reference::Bytes Utf16Seed(const std::u16string& password) {
-    reference::Bytes seed;
-    for (char16_t unit : password) {
-        seed.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        seed.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return seed;
 }
 
 testing::AssertionResult SameContent(const std::string& actual, const std::string& expected) {
@@ -118,7 +109,7 @@ TEST(OperationsTest, EncryptAndDecryptRoundTripInTheFormat) {
         const std::string encrypted = ReadFile(folder / "enc");
         EXPECT_EQ(static_cast<std::int64_t>(encrypted.size()), EncryptedLength(length));
         reference::Bytes decrypted = reference::Decrypt(
-            Utf16Seed(Password), reference::Bytes(encrypted.begin(), encrypted.end()));
+            reference::Utf16Seed(Password), reference::Bytes(encrypted.begin(), encrypted.end()));
         EXPECT_TRUE(SameContent(std::string(decrypted.begin(), decrypted.end()), plain));
 
         ASSERT_TRUE(RunOperation(TDirection::Decrypt, {Text(folder / "back"), Text(folder / "enc")},

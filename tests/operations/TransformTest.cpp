@@ -9,10 +9,10 @@
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
 
-#include "../cryptography/FormatReference.h"
 #include "platform/Exception.h"
 #include "platform/MemoryStream.h"
 #include "platform/TextEncoding.h"
+#include "support/FormatReference.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +26,6 @@
 namespace {
 
 const std::u16string Password = u"Schlüssel";
-
-reference::Bytes Utf16Seed(const std::u16string& password) {
-    reference::Bytes seed;
-    for (char16_t unit : password) {
-        seed.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        seed.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return seed;
-}
 
 reference::Bytes Noise(std::size_t length, unsigned seed) {
     std::mt19937 random(seed);
@@ -113,7 +104,7 @@ TEST(TransformTest, EveryBoundaryMatchesTheIndependentComputation) {
         {"1 KiB buffers", {1024, 4}, {1000, 100000}},
         {"160 KiB buffers", {160 * 1024, 3}, {100000, 1 << 20}},
     };
-    const reference::Bytes seed = Utf16Seed(Password);
+    const reference::Bytes seed = reference::Utf16Seed(Password);
     unsigned noiseSeed = 1;
     for (const TShapeCase& c : cases) {
         SCOPED_TRACE(c.Name);

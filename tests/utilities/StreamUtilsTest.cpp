@@ -25,14 +25,13 @@ std::vector<std::uint8_t> Content(const TMemoryStream& stream) {
 
 } // namespace
 
-TEST(StreamUtils, BurnMemoryStreamZeroesTheFormerBlockAndEmptiesIt) {
+TEST(StreamUtils, WipeOfAMemoryStreamZeroesTheFormerBlockAndEmptiesIt) {
     TMemoryStream stream = Filled(1024, 1);
     const std::uint8_t* block = stream.Memory();
-    BurnMemoryStream(&stream);
+    Wipe(stream);
     EXPECT_EQ(stream.Size(), 0);
     ASSERT_EQ(stream.Memory(), block);
     EXPECT_EQ(std::vector<std::uint8_t>(block, block + 1024), std::vector<std::uint8_t>(1024, 0));
-    BurnMemoryStream(nullptr);
 
     TMemoryStream keep = Filled(10, 1);
     ZeroFillStream(keep);
