@@ -10,7 +10,8 @@
 // targets the plain x86-64 (or any other) instruction set.
 namespace twofish::wide {
 
-// True when this processor (and the operating system) can run DecryptCbc.
+// True when this processor (and the operating system) can run DecryptCbc and
+// the processor level (ProcessorLevel) allows it.
 bool Available();
 
 // Decrypts the largest multiple of 16 blocks not above blocks, exactly as the
