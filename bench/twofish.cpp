@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::size_t MiB = 1 << 20;
@@ -293,7 +295,10 @@ BENCHMARK(Ours_AdapterCbcDecrypt1MiB)->Arg(1024)->Arg(64 * 1024);
 
 } // namespace
 
+} // namespace zweifisch
+
 int main(int argc, char** argv) {
+    using namespace zweifisch;
     const TProcessorLevel level = ProcessorLevel();
     benchmark::AddCustomContext("processor_level", std::string(ProcessorLevelName(level)));
     benchmark::AddCustomContext("libgcrypt_switched_off",

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zweifisch {
+
 namespace twofish {
 
 // The vector kernels decrypt whole groups of blocks. The last whole sets of a
@@ -32,3 +34,5 @@ private:
 };
 
 } // namespace twofish
+
+} // namespace zweifisch

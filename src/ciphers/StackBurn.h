@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace zweifisch {
+
 namespace twofish {
 
 // The vector kernels spill state words, and some copy key tables, into their
@@ -16,3 +18,5 @@ template <std::size_t Bytes> __attribute__((noinline)) void BurnStack() {
 }
 
 } // namespace twofish
+
+} // namespace zweifisch

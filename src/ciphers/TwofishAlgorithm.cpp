@@ -10,6 +10,8 @@
 #include <array>
 #include <cstring>
 
+namespace zweifisch {
+
 namespace twofish {
 namespace {
 
@@ -466,3 +468,5 @@ void Burn(KeySchedule& schedule) {
 }
 
 } // namespace twofish
+
+} // namespace zweifisch

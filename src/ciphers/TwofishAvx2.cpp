@@ -26,6 +26,8 @@
 #include <immintrin.h>
 #endif
 
+namespace zweifisch {
+
 namespace twofish::avx2 {
 
 #ifdef ZF_AVX2
@@ -317,3 +319,5 @@ std::size_t DecryptCbc(const KeySchedule&, std::uint8_t*, const std::uint8_t*, s
 #endif
 
 } // namespace twofish::avx2
+
+} // namespace zweifisch

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zweifisch {
+
 // Twofish CBC decryption of 8 blocks per AVX2 vector, the key-dependent tables
 // read with gathers; chosen at run time on processors with AVX2 and BMI2. The
 // build itself targets the plain x86-64 (or any other) instruction set.
@@ -22,3 +24,5 @@ std::size_t DecryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const s
                        std::uint8_t* out, std::size_t blocks);
 
 } // namespace twofish::avx2
+
+} // namespace zweifisch

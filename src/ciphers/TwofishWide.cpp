@@ -29,6 +29,8 @@
 #include <immintrin.h>
 #endif
 
+namespace zweifisch {
+
 namespace twofish::wide {
 
 #ifdef ZF_WIDE
@@ -283,3 +285,5 @@ std::size_t DecryptCbc(const KeySchedule&, std::uint8_t*, const std::uint8_t*, s
 #endif
 
 } // namespace twofish::wide
+
+} // namespace zweifisch

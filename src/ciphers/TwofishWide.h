@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zweifisch {
+
 // Twofish CBC decryption of 128 blocks at a time with AVX-512 byte permutes
 // and GFNI, chosen at run time on processors that have them. The build itself
 // targets the plain x86-64 (or any other) instruction set.
@@ -22,3 +24,5 @@ std::size_t DecryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const s
                        std::uint8_t* out, std::size_t blocks);
 
 } // namespace twofish::wide
+
+} // namespace zweifisch

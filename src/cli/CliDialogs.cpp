@@ -5,6 +5,8 @@
 
 #include "cli/Console.h"
 
+namespace zweifisch {
+
 // A report is one line, and names in it must not steer the terminal.
 std::string EscapeControls(const std::string& text) {
     return VisibleUtf8(text);
@@ -28,41 +30,43 @@ std::string LossyPasswordMessage() {
            "(--allow-lossy-password verschlüsselt trotzdem)";
 }
 
-void CliDialogs::Report(const std::string& message) {
+void TCliDialogs::Report(const std::string& message) {
     ReportError(message);
     FReported = true;
 }
 
-void CliDialogs::ShowError(const std::u16string& text) {
+void TCliDialogs::ShowError(const std::u16string& text) {
     Report(ToUtf8(text));
 }
 
-void CliDialogs::ShowInformation(const std::u16string& text) {
+void TCliDialogs::ShowInformation(const std::u16string& text) {
     WriteStandardError(ToUtf8(text) + "\n");
 }
 
-bool CliDialogs::Confirm(const std::u16string& text) {
+bool TCliDialogs::Confirm(const std::u16string& text) {
     Report(ToUtf8(text));
     return false;
 }
 
-bool CliDialogs::ConfirmReplace(const std::u16string& fileName) {
+bool TCliDialogs::ConfirmReplace(const std::u16string& fileName) {
     if (!FForce) {
         Report(OutputExistsMessage(ToUtf8(fileName)));
     }
     return FForce;
 }
 
-bool CliDialogs::ConfirmLossyPassword(const std::u16string& /*text*/) {
+bool TCliDialogs::ConfirmLossyPassword(const std::u16string& /*text*/) {
     if (!FAllowLossyPassword) {
         Report(LossyPasswordMessage());
     }
     return FAllowLossyPassword;
 }
 
-bool CliDialogs::ConfirmImplausibleContent(const std::u16string& extension) {
+bool TCliDialogs::ConfirmImplausibleContent(const std::u16string& extension) {
     if (!FNoCheck) {
         Report(ImplausibleContentMessage(ToUtf8(extension)));
     }
     return FNoCheck;
 }
+
+} // namespace zweifisch

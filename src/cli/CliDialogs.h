@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // The file operations' dialogs for the command line, which asks nothing:
 // each question is answered by its option (--force, --no-check,
 // --allow-lossy-password), and a "Nein" or an error becomes one line on
@@ -12,9 +14,9 @@
 // The tool's messages: "zweifisch-cli: " and one German line naming the
 // user's files as typed, control characters escaped; texts shared with the
 // window keep their capital and "!", the tool's own start in lower case.
-class CliDialogs : public IMessageDialogs {
+class TCliDialogs : public IMessageDialogs {
 public:
-    CliDialogs(bool force, bool noCheck, bool allowLossyPassword)
+    TCliDialogs(bool force, bool noCheck, bool allowLossyPassword)
         : FForce(force), FNoCheck(noCheck), FAllowLossyPassword(allowLossyPassword) {}
 
     void ShowError(const std::u16string& text) override;
@@ -58,3 +60,5 @@ std::string EscapeControls(const std::string& text);
 // The line that refuses decrypted content that does not fit the type named by
 // extension (".pdf").
 std::string ImplausibleContentMessage(const std::string& extension);
+
+} // namespace zweifisch

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 // What the command line asks for.
 enum class TCliCommand { ccHelp, ccVersion, ccEncrypt, ccDecrypt, ccGenPass };
 
@@ -40,11 +42,13 @@ struct TCommandLine {
 };
 
 // Wrong use of the command line; the message says what is wrong (German).
-class UsageError : public std::runtime_error {
+class TUsageError : public std::runtime_error {
 public:
-    explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+    explicit TUsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
 // Parses the arguments that follow the program's name. "-" is a file name
 // (standard input or output), "--" ends the options. Throws UsageError.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+} // namespace zweifisch

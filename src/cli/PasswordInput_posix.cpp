@@ -14,6 +14,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace zweifisch {
+
 namespace {
 
 // Longer lines are surely not passwords.
@@ -27,7 +29,7 @@ volatile std::sig_atomic_t gEchoIsOff = 0;
 // it on again.
 void SwitchEchoOff() {
     if (::tcgetattr(STDIN_FILENO, &gSavedTerminal) != 0) {
-        throw CliFailure("Terminal nicht nutzbar: " + ToUtf8(SystemErrorText(LastSystemReason())));
+        throw TCliFailure("Terminal nicht nutzbar: " + ToUtf8(SystemErrorText(LastSystemReason())));
     }
     struct termios quiet = gSavedTerminal;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -49,12 +51,12 @@ void ReadLine(std::string& line) {
         char byte = 0;
         const std::int64_t count = ReadSome(STDIN_FILENO, &byte, 1);
         if (count < 0) {
-            throw CliFailure("Passwort nicht lesbar: " +
-                             ToUtf8(SystemErrorText(LastSystemReason())));
+            throw TCliFailure("Passwort nicht lesbar: " +
+                              ToUtf8(SystemErrorText(LastSystemReason())));
         }
         if (count == 0) {
             if (line.empty()) {
-                throw CliFailure("kein Passwort eingegeben");
+                throw TCliFailure("kein Passwort eingegeben");
             }
             return;
         }
@@ -64,7 +66,7 @@ void ReadLine(std::string& line) {
             return;
         }
         if (line.size() >= MaxPasswordBytes) {
-            throw CliFailure("Passwort zu lang");
+            throw TCliFailure("Passwort zu lang");
         }
         line += byte;
     }
@@ -93,3 +95,5 @@ void RestoreTerminalEcho() noexcept {
         gEchoIsOff = 0;
     }
 }
+
+} // namespace zweifisch

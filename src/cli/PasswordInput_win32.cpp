@@ -12,6 +12,8 @@
 #include <atomic>
 #include <windows.h>
 
+namespace zweifisch {
+
 namespace {
 
 // The console mode to restore, kept where the console handler (on a thread
@@ -30,14 +32,14 @@ void SwitchEchoOff() {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
     if (GetConsoleMode(input, &mode) == 0) {
-        throw CliFailure("Konsole nicht nutzbar: " + LastErrorText());
+        throw TCliFailure("Konsole nicht nutzbar: " + LastErrorText());
     }
     gConsoleInput = input;
     gSavedMode = mode;
     gEchoIsOff = true;
     if (SetConsoleMode(input, EchoOffConsoleMode(mode)) == 0) {
         RestoreTerminalEcho();
-        throw CliFailure("Konsole nicht nutzbar: " + LastErrorText());
+        throw TCliFailure("Konsole nicht nutzbar: " + LastErrorText());
     }
 }
 
@@ -45,7 +47,7 @@ std::size_t ReadConsoleUnits(char16_t* buffer, std::size_t capacity) {
     DWORD count = 0;
     if (ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), buffer, static_cast<DWORD>(capacity), &count,
                      nullptr) == 0) {
-        throw CliFailure("Passwort nicht lesbar: " + LastErrorText());
+        throw TCliFailure("Passwort nicht lesbar: " + LastErrorText());
     }
     return count;
 }
@@ -75,3 +77,5 @@ void RestoreTerminalEcho() noexcept {
         SetConsoleMode(gConsoleInput.load(), gSavedMode.load());
     }
 }
+
+} // namespace zweifisch

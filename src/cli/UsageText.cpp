@@ -2,6 +2,8 @@
 
 #include "platform/TextEncoding.h"
 
+namespace zweifisch {
+
 const char* const UsageText =
     R"(Aufruf:
   zweifisch-cli encrypt [--password-file DATEI] [--force] [--progress|--no-progress]
@@ -99,3 +101,5 @@ std::string HelpText() {
     text.replace(text.find(placeholder), placeholder.size(), codePage);
     return text;
 }
+
+} // namespace zweifisch

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+namespace zweifisch {
+
 namespace {
 
 // Bytes of a piece read and transformed at a time.
@@ -417,3 +419,5 @@ void TNoNonceDecryptor::Reset() {
     ResetEngine();
     EnsureLink(*FChaining);
 }
+
+} // namespace zweifisch

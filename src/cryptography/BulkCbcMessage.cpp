@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstring>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::size_t BlockBytes = 16;
@@ -180,3 +182,5 @@ void TBulkCbcMessage::StealCiphertext(std::uint8_t* last, std::size_t tail) {
     SecureZero(second.data(), second.size());
     SecureZero(chain.data(), chain.size());
 }
+
+} // namespace zweifisch

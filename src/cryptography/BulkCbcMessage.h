@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zweifisch {
+
 class IBlockCodecCbc;
 class THelperThread;
 
@@ -66,3 +68,5 @@ private:
     std::array<std::uint8_t, 32> FCarry{};
     std::size_t FCarryLength = 0;
 };
+
+} // namespace zweifisch

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+namespace zweifisch {
+
 TCBC::TCBC()
     : TChainingModel(u"CBC", u"native.CBC", {afStar, afOpenSourceSoftware}, u"6.2",
                      u"Cipher_block_chaining#Cipher-block_chaining_.28CBC.29", {}) {}
@@ -93,3 +95,5 @@ void TCBCLink::Decrypt_Blocks(const std::uint8_t* in, std::uint8_t* out, std::si
     if (FNextCV)
         CopyMemoryStream(FCV, *FNextCV);
 }
+
+} // namespace zweifisch

@@ -15,10 +15,12 @@
 #include <algorithm>
 #include <span>
 
+namespace zweifisch {
+
 namespace {
 
 // Bytes of salt the engine puts before a message for ciphers that want one.
-constexpr int kSaltBytes = 8;
+constexpr int SaltBytes = 8;
 
 [[noreturn]] void Refuse(const char* operation, const char* reason) {
     throw Exception(std::string("TSimpleCodec.") + operation + " - " + reason);
@@ -328,7 +330,7 @@ void TSimpleCodec::Burn(bool doIncludeBurnKey) {
     Wipe(FBuffer);
     if (FOutput == &FDesalination) {
         FDesalination.SetFreshwaterStream(nullptr);
-        FDesalination.SetSaltVolume(kSaltBytes);
+        FDesalination.SetSaltVolume(SaltBytes);
     }
     FOutput = nullptr;
     FisSalting = false;
@@ -391,7 +393,7 @@ void TSimpleCodec::BeginMessage(TStream& Output, bool Encrypting) {
         FOutput = &Output;
         if (SaltingIsOn()) {
             FDesalination.SetFreshwaterStream(&Output);
-            FDesalination.SetSaltVolume(kSaltBytes);
+            FDesalination.SetSaltVolume(SaltBytes);
             FOutput = &FDesalination;
         }
         FDec = FParameterizedStreamCipher->Start_Decrypt(*FKey, *FOutput);
@@ -421,16 +423,16 @@ void TSimpleCodec::FeedMemory(const void* Data, int Len, bool Encrypting) {
     }
     const TScopeExit burnBuffer([this] { Wipe(FBuffer); });
     if (Encrypting && FXtextCount == 0 && Len > 0 && SaltingIsOn() && !FisSalting) {
-        std::uint8_t salt[kSaltBytes];
-        TRandomStream::Instance().ReadBuffer(salt, kSaltBytes);
+        std::uint8_t salt[SaltBytes];
+        TRandomStream::Instance().ReadBuffer(salt, SaltBytes);
         FisSalting = true;
-        FeedMemory(salt, kSaltBytes, true);
+        FeedMemory(salt, SaltBytes, true);
         FisSalting = false;
     }
     const auto* bytes = static_cast<const std::uint8_t*>(Data);
     int left = std::max(Len, 0);
     while (left > 0 && !FisUserAborted) {
-        const int piece = std::min(left, kPieceSize);
+        const int piece = std::min(left, PieceSize);
         if (FBuffer.Size() > piece) {
             Wipe(FBuffer);
         }
@@ -503,7 +505,7 @@ void TSimpleCodec::TransformStream(TCodecDirection Direction, TStream& Plaintext
 void TSimpleCodec::Pump(bool encrypting, TStream& source, TStream& target) {
     source.SetPosition(0);
     const std::int64_t z = source.Size();
-    const int k = z >= kPieceSize ? kPieceSize : (z <= 1 ? 1 : static_cast<int>(z));
+    const int k = z >= PieceSize ? PieceSize : (z <= 1 ? 1 : static_cast<int>(z));
     TBytes work(static_cast<std::size_t>(k));
     BeginMessage(target, encrypting);
     std::int64_t r = 0;
@@ -618,3 +620,5 @@ void TSimpleCodec::DecryptAnsiString(std::u16string& Plaintext,
                                      const std::u16string& CipherText_Base64) {
     DecryptString(Plaintext, CipherText_Base64, TEncoding::ANSI());
 }
+
+} // namespace zweifisch

@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace zweifisch {
+
 namespace {
 
 // Field geometry within the page; a field's label sits right above it.
@@ -339,7 +341,7 @@ void TFilePage::SetFileChooser(std::shared_ptr<IFileChooser> chooser) {
 
 IMessageDialogs& TFilePage::Dialogs() {
     if (!FDialogs) {
-        FDialogs = std::make_shared<QtMessageDialogs>(window());
+        FDialogs = std::make_shared<TQtMessageDialogs>(window());
     }
     return *FDialogs;
 }
@@ -559,3 +561,5 @@ TOperationRunner& TFilePage::OperationRunner() {
     }
     return *FRunner;
 }
+
+} // namespace zweifisch

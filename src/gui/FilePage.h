@@ -15,10 +15,13 @@
 #include <string>
 #include <utility>
 
-class IFileChooser;
-class IPasswordDialog;
 class QAction;
 class QLabel;
+
+namespace zweifisch {
+
+class IFileChooser;
+class IPasswordDialog;
 class TButtonEdit;
 class TIndicatorPair;
 class TOperationRunner;
@@ -164,3 +167,5 @@ private:
     std::shared_ptr<IPasswordDialog> FPasswordDialog;
     TOperationRunner* FRunner = nullptr;
 };
+
+} // namespace zweifisch

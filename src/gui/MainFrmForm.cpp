@@ -25,6 +25,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+namespace zweifisch {
+
 namespace {
 
 // Geometry of the window's parts, in pixels within the window.
@@ -46,7 +48,8 @@ constexpr QRect StatusArea(2, 410, 676, 28);
 // ("filler"): the main window says it is a window.
 QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (widget != nullptr && className == QLatin1String("TMainFrmForm")) {
+    if (widget != nullptr &&
+        className == QLatin1String(TMainFrmForm::staticMetaObject.className())) {
         return new QAccessibleWidget(widget, QAccessible::Window);
     }
     return nullptr;
@@ -384,3 +387,5 @@ void TMainFrmForm::showEvent(QShowEvent* event) {
         }
     }
 }
+
+} // namespace zweifisch

@@ -16,6 +16,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr int TickMs = 100;
@@ -39,7 +41,7 @@ bool TakesInput(const QWidget* widget) {
 bool IsCancelledError(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
-    } catch (const CancelledError&) {
+    } catch (const TCancelledError&) {
         return true;
     } catch (...) {
         return false;
@@ -219,3 +221,5 @@ void TOperationRunner::SetBusy(bool busy) {
     }
     emit BusyChanged(busy);
 }
+
+} // namespace zweifisch

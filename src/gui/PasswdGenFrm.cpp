@@ -27,6 +27,8 @@
 #include <tuple>
 #include <utility>
 
+namespace zweifisch {
+
 namespace {
 
 // Geometry of the dialog's parts, in pixels within the dialog.
@@ -335,3 +337,5 @@ bool GetPassword(const QString& caption, const QString& title, QString& password
     password = dialog.Kennwort();
     return accepted;
 }
+
+} // namespace zweifisch

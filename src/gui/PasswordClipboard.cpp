@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+namespace zweifisch {
+
 namespace {
 
 // Klipper and other clipboard managers leave data with this hint out of
@@ -90,3 +92,5 @@ void TPasswordClipboard::Forget() {
     FExpiry->stop();
     emit HeldChanged(false);
 }
+
+} // namespace zweifisch

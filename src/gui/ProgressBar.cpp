@@ -3,6 +3,8 @@
 #include <QStyleOptionProgressBar>
 #include <QStylePainter>
 
+namespace zweifisch {
+
 TProgressBar::TProgressBar(QWidget* parent) : QProgressBar(parent) {
     setRange(0, 100);
     setFormat(QStringLiteral("%p %"));
@@ -41,3 +43,5 @@ void TProgressBar::paintEvent(QPaintEvent* event) {
     option.text.replace(QStringLiteral("%p"), QString::number(FShown));
     painter.drawControl(QStyle::CE_ProgressBar, option);
 }
+
+} // namespace zweifisch

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QProgressBar>
 
+namespace zweifisch {
+
 // A percent bar that shows every step but tells screen readers of its value
 // only every few seconds: Qt announces every change of a bar's value, and a
 // long run would talk without pause. The bar's value() is the value last
@@ -29,3 +31,5 @@ private:
     int FShown = 0;
     QElapsedTimer FAnnounced;
 };
+
+} // namespace zweifisch

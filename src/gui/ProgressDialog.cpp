@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr int DialogWidth = 460;
@@ -104,3 +106,5 @@ void TProgressDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
     reject();
 }
+
+} // namespace zweifisch

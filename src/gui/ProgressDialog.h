@@ -7,8 +7,11 @@
 #include <cstdint>
 
 class QLabel;
-class TProgressBar;
+
 class QPushButton;
+
+namespace zweifisch {
+class TProgressBar;
 
 // The dialog of a long operation: the operation's caption as title, the
 // file's name, a bar in percent, done and total ("512,0 MiB von 2,0 GiB"),
@@ -53,3 +56,5 @@ private:
     std::int64_t FTotal = -1;
     TProgressEstimate FEstimate;
 };
+
+} // namespace zweifisch

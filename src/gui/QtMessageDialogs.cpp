@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QString>
 
+namespace zweifisch {
+
 namespace {
 
 // The texts carry CR LF line breaks; a message box wants plain line feeds.
@@ -35,11 +37,11 @@ void ShowNotice(QWidget* parent, QMessageBox::Icon icon, const QString& title,
 
 } // namespace
 
-void QtMessageDialogs::ShowError(const std::u16string& text) {
+void TQtMessageDialogs::ShowError(const std::u16string& text) {
     ShowNotice(FParent, QMessageBox::Critical, QStringLiteral("Fehler"), text);
 }
 
-bool QtMessageDialogs::Confirm(const std::u16string& text) {
+bool TQtMessageDialogs::Confirm(const std::u16string& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigen"), QString(),
                     QMessageBox::Yes | QMessageBox::No, FParent);
     SetPlainText(box, text);
@@ -50,18 +52,20 @@ bool QtMessageDialogs::Confirm(const std::u16string& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
-void QtMessageDialogs::ShowInformation(const std::u16string& text) {
+void TQtMessageDialogs::ShowInformation(const std::u16string& text) {
     ShowNotice(FParent, QMessageBox::Information, QStringLiteral("Information"), text);
 }
 
-bool QtMessageDialogs::ConfirmReplace(const std::u16string& fileName) {
+bool TQtMessageDialogs::ConfirmReplace(const std::u16string& fileName) {
     return Confirm(ReplaceTargetText(fileName));
 }
 
-bool QtMessageDialogs::ConfirmLossyPassword(const std::u16string& text) {
+bool TQtMessageDialogs::ConfirmLossyPassword(const std::u16string& text) {
     return Confirm(text);
 }
 
-bool QtMessageDialogs::ConfirmImplausibleContent(const std::u16string& extension) {
+bool TQtMessageDialogs::ConfirmImplausibleContent(const std::u16string& extension) {
     return Confirm(ImplausibleContentText(extension));
 }
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <windows.h>
 
+namespace zweifisch {
+
 namespace {
 
 // What the handler may touch: the runner, reached through a queued call into
@@ -33,7 +35,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     TOperationRunner* runner = Runner.load();
     if (runner == nullptr || EventCount.fetch_add(1) > 0) {
         // Asked again while the clean-up runs: end now, leaving nothing.
-        AtomicReplacement::RemovePendingTemporaryFile();
+        TAtomicReplacement::RemovePendingTemporaryFile();
         return FALSE; // the next handler, the system's, ends the process
     }
     QMetaObject::invokeMethod(
@@ -54,3 +56,5 @@ TQuitSignals::~TQuitSignals() {
     Runner = nullptr;
     Token = nullptr;
 }
+
+} // namespace zweifisch

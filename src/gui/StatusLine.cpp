@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QTimer>
 
+namespace zweifisch {
+
 TStatusLine::TStatusLine(QWidget* parent)
     : QStatusBar(parent), FLabelHint(NewPlainLabel(this)), FLabelStatus(NewPlainLabel(this)),
       FLabelNotice(NewPlainLabel(this)), FStatusSettled(new QTimer(this)) {
@@ -93,3 +95,5 @@ void TStatusLine::Announce(QLabel* label) {
     QAccessibleEvent event(label, QAccessible::Alert);
     QAccessible::updateAccessibility(&event);
 }
+
+} // namespace zweifisch

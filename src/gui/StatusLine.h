@@ -5,6 +5,8 @@
 class QLabel;
 class QTimer;
 
+namespace zweifisch {
+
 // The window's status bar: the long part of the current hint (LabelHint), the
 // status text of the page fields' checks (LabelStatus) and a standing notice
 // (LabelNotice, such as a password waiting in the clipboard). A hint hides
@@ -45,3 +47,5 @@ private:
     QTimer* FStatusSettled;
     QString FAnnouncedStatus;
 };
+
+} // namespace zweifisch

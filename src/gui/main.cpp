@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace zweifisch {
+
 namespace {
 
 // What Qt says while it connects to the display, held back until it is known
@@ -40,10 +42,13 @@ void StartMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/,
 
 } // namespace
 
+} // namespace zweifisch
+
 // The program takes no arguments and reads no settings: it creates the main
 // window and runs the event loop until the window closes, "Schliessen" ends
 // it, or a signal asks it to end.
 int main(int /*argc*/, char* argv[]) {
+    using namespace zweifisch;
     HardenProcess();
     // Qt reads options of its own from the arguments (-stylesheet FILE,
     // -reverse, -platform, ...): it gets the program name only.

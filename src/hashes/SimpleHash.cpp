@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace zweifisch {
+
 TSimpleHash::TSimpleHash() : FSender(static_cast<IHash*>(this)) {}
 
 TSimpleHash::~TSimpleHash() {
@@ -120,18 +122,18 @@ void TSimpleHash::Burn() {
 
 void TSimpleHash::HashStream(TStream& Source) {
     Begin_Hash();
-    constexpr int kPiece = 129;
-    std::uint8_t buffer[kPiece];
+    constexpr int PieceBytes = 129;
+    std::uint8_t buffer[PieceBytes];
     const TWipeGuard bufferGuard(buffer);
     try {
         Source.Seek(0, TSeekOrigin::soBeginning);
         std::int64_t got = 0;
         do {
-            got = Source.Read(buffer, kPiece);
+            got = Source.Read(buffer, PieceBytes);
             if (got > 0) {
                 UpdateMemory(buffer, static_cast<int>(got));
             }
-        } while (got == kPiece && !FisUserAborted);
+        } while (got == PieceBytes && !FisUserAborted);
     } catch (...) {
         FinishAfterError();
         throw;
@@ -174,3 +176,5 @@ void TSimpleHash::WriteHashOutputToMemory(void* Destination) {
     }
     FOutputValue.SetPosition(0);
 }
+
+} // namespace zweifisch

@@ -5,18 +5,20 @@
 #include "platform/SystemError.h"
 #include "platform/TextEncoding.h"
 
+namespace zweifisch {
+
 namespace {
 
 // The final name of Target, refused when it is no regular file or when it
 // leads through a link that a stranger could have planted.
 std::string CheckedFinalPath(const std::string& target) {
     if (const std::string link = UnfollowableLink(target); !link.empty()) {
-        throw UserFacingError(ForeignLinkText(FromUtf8(link)));
+        throw TUserFacingError(ForeignLinkText(FromUtf8(link)));
     }
     std::string path = FinalLinkTarget(target);
     const TEntryKind kind = QueryEntry(path).Kind;
     if (kind == TEntryKind::ekDirectory || kind == TEntryKind::ekOther) {
-        throw UserFacingError(NotRegularFileText(FromUtf8(target)));
+        throw TUserFacingError(NotRegularFileText(FromUtf8(target)));
     }
     return path;
 }
@@ -51,11 +53,11 @@ unsigned NewFileMode(unsigned sourceMode) {
     return sourceMode & 0777U & ~CurrentUmask();
 }
 
-AtomicReplacement::AtomicReplacement(std::string target, bool mayReplace, unsigned newFileMode)
+TAtomicReplacement::TAtomicReplacement(std::string target, bool mayReplace, unsigned newFileMode)
     : FTarget(std::move(target)), FMayReplace(mayReplace), FNewFileMode(newFileMode),
       FFile(CheckedFinalPath(FTarget)) {}
 
-void AtomicReplacement::Commit() {
+void TAtomicReplacement::Commit() {
     // Read now, so that a replaced file's latest bits carry over. Only the
     // user's own file passes on its group and bits: a file planted by
     // someone else must not decide who reads the new content. Set-id and
@@ -73,6 +75,8 @@ void AtomicReplacement::Commit() {
     FFile.Discard();
 }
 
-void AtomicReplacement::RemovePendingTemporaryFile() noexcept {
+void TAtomicReplacement::RemovePendingTemporaryFile() noexcept {
     TPrivateFile::RemovePendingForSignal();
 }
+
+} // namespace zweifisch

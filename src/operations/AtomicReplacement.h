@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // What an output name stands for, asked before any work is done.
 enum class TTargetState {
     tsMissing,    // nothing there: the output is created
@@ -33,7 +35,7 @@ unsigned NewFileMode(unsigned sourceMode);
 // set-user-ID, set-group-ID and sticky) and its group; any other file, new or
 // replaced, gets NewFileMode and belongs to the running user: ownership is
 // never given away. Bits and group are on the file before it has a name.
-class AtomicReplacement {
+class TAtomicReplacement {
 public:
     // MayReplace: the user agreed to replace what is there. Without it, a
     // name that exists at Commit (also one that appeared during the run)
@@ -41,10 +43,10 @@ public:
     // Throws TSystemError (faCreate) when the output cannot be made, and the
     // German error for a target that is no regular file or that leads through
     // a link another user planted in a shared folder.
-    AtomicReplacement(std::string target, bool mayReplace, unsigned newFileMode);
+    TAtomicReplacement(std::string target, bool mayReplace, unsigned newFileMode);
 
-    AtomicReplacement(const AtomicReplacement&) = delete;
-    AtomicReplacement& operator=(const AtomicReplacement&) = delete;
+    TAtomicReplacement(const TAtomicReplacement&) = delete;
+    TAtomicReplacement& operator=(const TAtomicReplacement&) = delete;
 
     // The output, open for writing.
     int Descriptor() const { return FFile.Descriptor(); }
@@ -66,3 +68,5 @@ private:
     unsigned FNewFileMode;
     TPrivateFile FFile;
 };
+
+} // namespace zweifisch

@@ -14,6 +14,8 @@
 #include <optional>
 #include <thread>
 
+namespace zweifisch {
+
 namespace {
 static_assert(TPipelineBuffer::Headroom >= TBulkCbcMessage::Headroom);
 // The codec takes lengths as int.
@@ -67,13 +69,13 @@ void TCodecSession::UpdateProgressHandler() {
 // not put in place.
 void TCodecSession::CheckNotAborted() const {
     if (FCodec->isUserAborted() || (FCancel != nullptr && FCancel->IsCancelled())) {
-        throw CancelledError();
+        throw TCancelledError();
     }
 }
 
 void TCodecSession::ThrowIfCancelled() const {
     if (FCancel != nullptr && FCancel->IsCancelled()) {
-        throw CancelledError();
+        throw TCancelledError();
     }
 }
 
@@ -203,3 +205,5 @@ void TCodecSession::EndDecrypt() {
     FCodec->End_DecryptMemory();
     CheckNotAborted();
 }
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace zweifisch {
+
 class TCancelToken;
 class TCodec;
 class TCryptographicLibrary;
@@ -74,3 +76,5 @@ private:
     const TCancelToken* FCancel = nullptr;
     TPipelineShape FShape;
 };
+
+} // namespace zweifisch

@@ -7,6 +7,8 @@
 
 struct magic_set;
 
+namespace zweifisch {
+
 // What the system's content sniffing makes of a piece of data: libmagic with
 // its magic database on Linux, FindMimeFromData (urlmon) on Windows.
 struct TDetectedType {
@@ -43,3 +45,5 @@ private:
     magic_set* FMime = nullptr;
     magic_set* FExtensions = nullptr;
 };
+
+} // namespace zweifisch

@@ -5,6 +5,8 @@
 #include "platform/PosixFiles.h"
 #include "platform/TextEncoding.h"
 
+namespace zweifisch {
+
 bool IsSameFile(const std::string& first, const std::string& second) {
     return StatPath(first).SameEntryAs(StatPath(second));
 }
@@ -35,3 +37,5 @@ std::u16string TargetRefusalText(const std::u16string& fileName, std::u16string_
     }
     return NameRefusalText(fileName, shownAs);
 }
+
+} // namespace zweifisch

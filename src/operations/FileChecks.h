@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace zweifisch {
+
 // Small questions about files, asked of the file system by UTF-8 name.
 
 // True when both names lead to one and the same file: the same device and
@@ -22,3 +24,5 @@ std::u16string NameRefusalText(const std::u16string& fileName, std::u16string_vi
 // The same for a name to write to, which must also not end in a path
 // separator ("Datei NAME ist ein Verzeichnis!").
 std::u16string TargetRefusalText(const std::u16string& fileName, std::u16string_view shownAs = {});
+
+} // namespace zweifisch

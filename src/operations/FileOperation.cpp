@@ -17,6 +17,8 @@
 #include "platform/SystemError.h"
 #include "platform/TextEncoding.h"
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::int64_t NonceLength = 8;
@@ -50,7 +52,7 @@ struct TPreparedOperation::TState {
     TOperationRequest Request;
     TOperationFiles Files;
     const std::u16string* Password = nullptr;
-    std::unique_ptr<DescriptorReadStream> Source;
+    std::unique_ptr<TDescriptorReadStream> Source;
     // A source file opened by name, held to what it was when it was opened.
     std::unique_ptr<TWatchedSource> Watched;
     bool MayReplace = false;
@@ -68,10 +70,10 @@ namespace {
 // The source opened for reading, or the refusal's text. Non-blocking: a name
 // that turned into a FIFO since it was checked must not wait for a writer.
 std::u16string OpenSource(const TOperationRequest& request, TOperationFiles& files,
-                          std::unique_ptr<DescriptorReadStream>& source) {
+                          std::unique_ptr<TDescriptorReadStream>& source) {
     if (request.SourceStream >= 0) {
         source =
-            std::make_unique<DescriptorReadStream>(request.SourceStream, files.SourcePath, false);
+            std::make_unique<TDescriptorReadStream>(request.SourceStream, files.SourcePath, false);
         return {};
     }
     if (std::u16string refusal = NameRefusalText(files.Source); !refusal.empty()) {
@@ -88,7 +90,7 @@ std::u16string OpenSource(const TOperationRequest& request, TOperationFiles& fil
     if (descriptor < 0) {
         return UnreadableFileText(files.Source, LastSystemReason());
     }
-    source = std::make_unique<DescriptorReadStream>(descriptor, files.SourcePath, true);
+    source = std::make_unique<TDescriptorReadStream>(descriptor, files.SourcePath, true);
     if (!StatDescriptor(descriptor).IsRegular) {
         return NotRegularFileText(files.Source);
     }
@@ -97,7 +99,7 @@ std::u16string OpenSource(const TOperationRequest& request, TOperationFiles& fil
 
 // What refuses the target; empty when it may be written.
 std::u16string TargetRefusal(const TOperationRequest& request, const TOperationFiles& files,
-                             const DescriptorReadStream& source) {
+                             const TDescriptorReadStream& source) {
     if (request.TargetIsStandardOutput) {
         // Writing into the file being read would feed the output back in.
         const TFileStatus output = StatDescriptor(StandardOutputDescriptor);
@@ -187,16 +189,16 @@ bool AskAndCheck(TPreparedOperation::TState& state, const TPasswordSource& passw
 
 // The message for a system error met on the operation's files; the standard
 // streams are named as such.
-UserFacingError FileFailure(const TSystemError& error, const TOperationRequest& request,
-                            const TOperationFiles& files) {
+TUserFacingError FileFailure(const TSystemError& error, const TOperationRequest& request,
+                             const TOperationFiles& files) {
     const bool reading = error.Action() == TFileAction::faRead;
     if (reading && request.SourceStream >= 0 && files.Source.empty()) {
-        return UserFacingError(StandardInputUnreadableText(error.Reason()));
+        return TUserFacingError(StandardInputUnreadableText(error.Reason()));
     }
     if (!reading && request.TargetIsStandardOutput) {
-        return UserFacingError(StandardOutputUnwritableText(error.Reason()));
+        return TUserFacingError(StandardOutputUnwritableText(error.Reason()));
     }
-    return UserFacingError(FileErrorText(error, files));
+    return TUserFacingError(FileErrorText(error, files));
 }
 
 // What the work reads: the watched source file, or the stream as it is.
@@ -217,7 +219,7 @@ void Transform(const TPreparedOperation::TState& state, TStream& output,
     const std::int64_t expected =
         direction == TDirection::Encrypt ? EncryptedLength(taken) : DecryptedLength(taken);
     if (output.Size() != expected) {
-        throw UserFacingError(IncompleteFileText(state.Files.Target));
+        throw TUserFacingError(IncompleteFileText(state.Files.Target));
     }
 }
 
@@ -257,13 +259,13 @@ bool TPreparedOperation::Execute(const TProgressCallback& progress, const TCance
     const TOperationRequest& request = state.Request;
     const std::string targetName = ToUtf8(state.Files.Target);
     try {
-        std::optional<AtomicReplacement> replacement;
+        std::optional<TAtomicReplacement> replacement;
         int descriptor = StandardOutputDescriptor;
         if (!request.TargetIsStandardOutput) {
             replacement.emplace(targetName, state.MayReplace, state.NewFileMode);
             descriptor = replacement->Descriptor();
         }
-        DescriptorWriteStream output(descriptor, targetName);
+        TDescriptorWriteStream output(descriptor, targetName);
         if (request.Transform) {
             request.Transform(Input(state), output);
         } else {
@@ -289,3 +291,5 @@ bool RunOperation(const TOperationRequest& request, const std::u16string& passwo
         PrepareOperation(request, password, dialogs);
     return prepared != nullptr && prepared->Execute(progress, cancel);
 }
+
+} // namespace zweifisch

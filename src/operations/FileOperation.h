@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace zweifisch {
+
 // One encryption or decryption, shared by the window and the command-line
 // tool. It is done in two steps, so that every question comes before the
 // long work starts:
@@ -37,7 +39,7 @@
 // operation there, with nothing touched.
 //
 // TPreparedOperation::Execute then does the work without any dialog,
-// reporting progress and stopping on cancel (CancelledError). The output is
+// reporting progress and stopping on cancel (TCancelledError). The output is
 // written privately in the target's folder, only through the descriptor that
 // made it, and gets the target's name only once it is complete and on the
 // disk: a failure or a cancelled run leaves nothing and keeps an old target
@@ -48,7 +50,7 @@
 // source, and nothing is published. A new
 // encrypted file gets the source's permission bits less the umask (0666 for
 // a stream); a new decrypted file is private to its owner (0600); a replaced
-// file keeps its own. Failures come out as UserFacingError naming the user's
+// file keeps its own. Failures come out as TUserFacingError naming the user's
 // files as typed.
 
 class TStream;
@@ -133,3 +135,5 @@ bool RunOperation(TDirection direction, const TFilePair& files, const std::u16st
 // non-empty message.
 std::int64_t EncryptedLength(std::int64_t plainLength);
 std::int64_t DecryptedLength(std::int64_t cipherLength);
+
+} // namespace zweifisch

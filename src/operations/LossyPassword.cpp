@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+namespace zweifisch {
+
 bool PasswordLosesCharacters(std::u16string_view password, const TCodePageEncoding& codePage) {
-    return password.size() >= kShortestHashedPassword && codePage.LosesCharacters(password);
+    return password.size() >= ShortestHashedPassword && codePage.LosesCharacters(password);
 }
 
 std::vector<std::u16string> LostCharacters(std::u16string_view password,
@@ -36,3 +38,5 @@ std::u16string LossyPasswordQuestion(std::u16string_view password,
            u"einem ähnlichen Kennwort öffnen, das an diesen Stellen andere solche Zeichen "
            u"hat.\r\n\r\nTrotzdem verschlüsseln?";
 }
+
+} // namespace zweifisch

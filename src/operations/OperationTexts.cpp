@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 std::u16string MissingFileText(const std::u16string& fileName) {
     return u"Datei " + fileName + u" existiert nicht!";
 }
@@ -141,3 +143,5 @@ std::u16string ImplausibleContentText(const std::u16string& extension) {
     return u"Der entschlüsselte Inhalt sieht nicht wie eine " + extension +
            u"-Datei aus. Vermutlich ist das Kennwort falsch.\r\n\r\nTrotzdem entschlüsseln?";
 }
+
+} // namespace zweifisch

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // The German texts that the file operations show. File names are inserted
 // exactly as given: no quotes, no trimming.
 
@@ -84,3 +86,5 @@ std::u16string InternalErrorText(const std::string& diagnostic);
 // "Der entschlüsselte Inhalt sieht nicht wie eine EXT-Datei aus. Vermutlich ist
 // das Kennwort falsch.", two line breaks, "Trotzdem entschlüsseln?"
 std::u16string ImplausibleContentText(const std::u16string& extension);
+
+} // namespace zweifisch

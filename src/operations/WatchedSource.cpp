@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace zweifisch {
+
 TWatchedSource::TWatchedSource(TStream& file, std::string path, std::u16string name)
     : FFile(file), FPath(std::move(path)), FName(std::move(name)),
       FStart(StatDescriptor(file.Descriptor())), FPosition(file.Position()) {
@@ -54,3 +56,5 @@ void TWatchedSource::ConfirmUnchanged() const {
 void TWatchedSource::Changed() const {
     throw SourceChangedError(SourceChangedText(FName));
 }
+
+} // namespace zweifisch

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zweifisch {
+
 // The source of an operation as it was when the work began. Reads go to the
 // open file; the file must still be that file, of that size and unchanged
 // when its end is reached and when the work is done. Otherwise the output
@@ -40,3 +42,5 @@ private:
     TFileStatus FStart;
     std::int64_t FPosition = 0;
 };
+
+} // namespace zweifisch

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace zweifisch {
+
 // Which classes may appear (in class order) and how many characters of each
 // class the password under construction already holds.
 struct TCharClassSwitches {
@@ -34,3 +36,5 @@ char16_t GenChar(TCharClassSwitches switches);
 // Number of non-overlapping occurrences of Sub in Text, letters compared
 // without regard to case. An empty Sub or Text gives 0.
 int Occurs(std::u16string_view sub, std::u16string_view text);
+
+} // namespace zweifisch

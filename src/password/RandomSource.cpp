@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace zweifisch {
+
 namespace {
 
 std::uint32_t RandomWord() {
@@ -29,3 +31,5 @@ std::uint32_t RandomUpTo(std::uint32_t bound) {
         }
     }
 }
+
+} // namespace zweifisch

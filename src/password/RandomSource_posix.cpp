@@ -8,6 +8,8 @@
 #include <sys/random.h>
 #endif
 
+namespace zweifisch {
+
 void SystemRandomBytes(void* buffer, std::size_t length) {
 #ifdef __linux__
     auto* bytes = static_cast<unsigned char*>(buffer);
@@ -25,3 +27,5 @@ void SystemRandomBytes(void* buffer, std::size_t length) {
     arc4random_buf(buffer, length);
 #endif
 }
+
+} // namespace zweifisch

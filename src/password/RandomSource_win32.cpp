@@ -8,6 +8,8 @@
 
 #include <bcrypt.h>
 
+namespace zweifisch {
+
 void SystemRandomBytes(void* buffer, std::size_t length) {
     auto* bytes = static_cast<unsigned char*>(buffer);
     // The system-preferred generator needs no algorithm handle; one call
@@ -23,3 +25,5 @@ void SystemRandomBytes(void* buffer, std::size_t length) {
         length -= piece;
     }
 }
+
+} // namespace zweifisch

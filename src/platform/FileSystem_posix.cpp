@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace zweifisch {
+
 bool RemoveFile(const std::u16string& fileName) {
     return !fileName.empty() && ::unlink(ToUtf8(fileName).c_str()) == 0;
 }
+
+} // namespace zweifisch

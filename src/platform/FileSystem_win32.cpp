@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace zweifisch {
+
 namespace {
 
 const wchar_t* Wide(const std::u16string& name) {
@@ -13,3 +15,5 @@ const wchar_t* Wide(const std::u16string& name) {
 bool RemoveFile(const std::u16string& fileName) {
     return !fileName.empty() && ::DeleteFileW(Wide(fileName)) != 0;
 }
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 #include <new>
 #include <utility>
 
+namespace zweifisch {
+
 TMemoryStream::TMemoryStream(TMemoryStream&& other) noexcept
     : FMemory(std::exchange(other.FMemory, nullptr)), FCapacity(std::exchange(other.FCapacity, 0)),
       FSize(std::exchange(other.FSize, 0)), FPosition(std::exchange(other.FPosition, 0)) {}
@@ -141,3 +143,5 @@ void Wipe(TMemoryStream& stream) noexcept {
         stream.Clear();
     }
 }
+
+} // namespace zweifisch

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zweifisch {
+
 // A byte stream whose whole content lies in one contiguous block that callers
 // may address directly through Memory(). The block only grows (SetSize to a
 // smaller size keeps it), so a pointer taken from Memory() stays valid until
@@ -54,3 +56,5 @@ private:
 // Zeroes the stream's whole content and then empties it: the one wipe of a
 // memory stream, beside Wipe of platform/Wipe.h for strings and buffers.
 void Wipe(TMemoryStream& stream) noexcept;
+
+} // namespace zweifisch

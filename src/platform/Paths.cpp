@@ -10,6 +10,8 @@
 #include <unistd.h>
 #endif
 
+namespace zweifisch {
+
 namespace {
 
 // How long a name may be, in the units the system counts.
@@ -105,3 +107,5 @@ TNameProblem NameLengthProblem(const std::string& utf8Path) {
     }
     return length(utf8Path) > pathMax ? TNameProblem::npPathTooLong : TNameProblem::npNone;
 }
+
+} // namespace zweifisch

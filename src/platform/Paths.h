@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // The one path grammar of the program: how this system spells paths (its
 // separators, drive letters and UNC names on Windows), where a path's folder
 // part ends, what its leaf and extension are, and which names it cannot
@@ -117,3 +119,5 @@ inline TNameProblem NameProblem(const std::string& utf8Path) {
 #endif
     return NameLengthProblem(utf8Path);
 }
+
+} // namespace zweifisch

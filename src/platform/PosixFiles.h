@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zweifisch {
+
 // The few system calls the program makes on files, each written once: the
 // retry when a signal interrupts a call, whole reads and writes, opening,
 // seeking and stat with its error kept. A file is an int descriptor on every
@@ -91,3 +93,5 @@ struct TFileStatus {
 // Follows symbolic links.
 TFileStatus StatPath(const std::string& utf8Path) noexcept;
 TFileStatus StatDescriptor(int descriptor) noexcept;
+
+} // namespace zweifisch

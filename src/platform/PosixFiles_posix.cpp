@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zweifisch {
+
 std::int64_t ReadSome(int descriptor, void* buffer, std::size_t count) noexcept {
     return RetryInterrupted([&] { return ::read(descriptor, buffer, count); });
 }
@@ -133,3 +135,5 @@ TFileStatus StatDescriptor(int descriptor) noexcept {
     const int result = ::fstat(descriptor, &info);
     return StatusOf(result, info);
 }
+
+} // namespace zweifisch

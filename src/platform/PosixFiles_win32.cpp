@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+namespace zweifisch {
+
 namespace {
 
 // ReadFile and WriteFile take 32-bit counts: larger transfers go in pieces.
@@ -262,3 +264,5 @@ TFileStatus StatDescriptor(int descriptor) noexcept {
     }
     return StatusOfHandle(handle);
 }
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // What a name in the file system leads to, symbolic links followed.
 enum class TEntryKind { ekMissing, ekRegular, ekDirectory, ekOther };
 
@@ -140,3 +142,5 @@ private:
     // Made read-only once published (Windows).
     bool FReadOnly = false;
 };
+
+} // namespace zweifisch

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr int MaxLinkHops = 40;
@@ -434,3 +436,5 @@ void TPrivateFile::SetNamingHook(void (*hook)(TNamingStep)) noexcept {
 void TPrivateFile::SetUnnamedAllowed(bool allowed) noexcept {
     gUnnamedAllowed = allowed;
 }
+
+} // namespace zweifisch

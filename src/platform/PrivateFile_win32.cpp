@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 // A scanner or indexer may hold a fresh file for a moment: publishing tries
@@ -311,3 +313,5 @@ void TPrivateFile::RemovePendingForSignal() noexcept {
 void TPrivateFile::SetUnnamedAllowed(bool allowed) noexcept {
     gUnnamedAllowed = allowed;
 }
+
+} // namespace zweifisch

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::string_view Names[] = {"portable", "avx2", "avx512"};
@@ -55,3 +57,5 @@ std::optional<TProcessorLevel> ParseProcessorLevel(std::string_view name) {
         return std::nullopt;
     return static_cast<TProcessorLevel>(found - std::begin(Names));
 }
+
+} // namespace zweifisch

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+namespace zweifisch {
+
 // How much of the processor's vector instruction set the fast code paths may
 // use. Each level includes the ones below it.
 enum class TProcessorLevel {
@@ -31,3 +33,5 @@ TProcessorLevel LimitedProcessorLevel(TProcessorLevel detected, const char* requ
 // other text.
 std::string_view ProcessorLevelName(TProcessorLevel level);
 std::optional<TProcessorLevel> ParseProcessorLevel(std::string_view name);
+
+} // namespace zweifisch

@@ -9,6 +9,8 @@
 #include <array>
 #include <memory>
 
+namespace zweifisch {
+
 std::int64_t TStream::Size() {
     const std::int64_t position = Seek(0, TSeekOrigin::soCurrent);
     const std::int64_t size = Seek(0, TSeekOrigin::soEnd);
@@ -50,3 +52,5 @@ std::int64_t TStream::CopyFrom(TStream& source, std::int64_t count) {
     }
     return count;
 }
+
+} // namespace zweifisch

@@ -1,8 +1,10 @@
 #include "platform/Utf8.h"
 
+namespace zweifisch {
+
 namespace {
 
-constexpr char16_t kReplacementChar = 0xFFFD;
+constexpr char16_t ReplacementChar = 0xFFFD;
 
 void AppendUtf16(char32_t code, std::u16string& text) {
     if (code >= 0x10000) {
@@ -58,7 +60,7 @@ bool AppendUtf8AsUtf16(std::span<const std::uint8_t> bytes, std::u16string& text
             if (policy == TUtf8Policy::Strict) {
                 return false;
             }
-            text.push_back(kReplacementChar);
+            text.push_back(ReplacementChar);
             ++i;
             continue;
         }
@@ -67,3 +69,5 @@ bool AppendUtf8AsUtf16(std::span<const std::uint8_t> bytes, std::u16string& text
     }
     return true;
 }
+
+} // namespace zweifisch

@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+namespace zweifisch {
+
 // What the UTF-8 decoder does with a byte that does not start a valid,
 // shortest-form sequence of a Unicode scalar value.
 enum class TUtf8Policy {
@@ -27,3 +29,5 @@ TUtf8Sequence Utf8SequenceAt(std::span<const std::uint8_t> bytes);
 // that much never moves while it is filled (which matters for secrets).
 bool AppendUtf8AsUtf16(std::span<const std::uint8_t> bytes, std::u16string& text,
                        TUtf8Policy policy);
+
+} // namespace zweifisch

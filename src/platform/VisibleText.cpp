@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr char Digits[] = "0123456789abcdef";
@@ -86,3 +88,5 @@ std::u16string VisibleText(std::u16string_view text, bool keepLineBreaks) {
     }
     return out;
 }
+
+} // namespace zweifisch

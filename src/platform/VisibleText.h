@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace zweifisch {
+
 // Texts that carry names from outside (file names above all) are shown with
 // the characters that would act instead of showing escaped: C0 and C1
 // controls and DEL (a terminal takes ESC and the 8-bit CSI 0x9B as the start
@@ -21,3 +23,5 @@ std::string VisibleUtf8(std::string_view bytes);
 // For the window: the hidden characters escaped, and a lone surrogate as
 // "\ud800". With KeepLineBreaks, "\r" and "\n" stay (a message's own lines).
 std::u16string VisibleText(std::u16string_view text, bool keepLineBreaks = false);
+
+} // namespace zweifisch

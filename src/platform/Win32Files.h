@@ -8,6 +8,8 @@
 #include <string>
 #include <windows.h>
 
+namespace zweifisch {
+
 // Codes that mingw-w64's headers lack.
 inline constexpr DWORD ErrorDirectoryNotSupported = 336; // ERROR_DIRECTORY_NOT_SUPPORTED
 inline constexpr DWORD ErrorStoppedOnSymlink = 681;      // ERROR_STOPPED_ON_SYMLINK
@@ -45,3 +47,5 @@ TWin32Identity IdentityOf(HANDLE handle) noexcept;
 
 // Opens Path for attribute queries only, folders too, links followed.
 HANDLE OpenForQuery(const std::string& utf8Path) noexcept;
+
+} // namespace zweifisch

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace zweifisch {
+
 namespace {
 
 std::size_t Bytes(std::int64_t count) {
@@ -105,3 +107,5 @@ TBytes Stream_to_Bytes(TMemoryStream& stream) {
 void AnsiString_to_stream(std::span<const std::uint8_t> bytes, TStream& stream) {
     stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
+
+} // namespace zweifisch

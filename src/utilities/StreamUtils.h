@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+namespace zweifisch {
+
 // Helpers for in-memory streams shared by the codec, the block pipeline and
 // the hash engine. They work on a memory stream's block directly. Arguments
 // that may be none are pointers; the rest are references.
@@ -39,3 +41,5 @@ void XOR_Streams3(TMemoryStream* destination, const TMemoryStream* first,
 TBytes Stream_to_Bytes(TMemoryStream& stream);
 // Writes all the bytes to the stream at its position.
 void AnsiString_to_stream(std::span<const std::uint8_t> bytes, TStream& stream);
+
+} // namespace zweifisch

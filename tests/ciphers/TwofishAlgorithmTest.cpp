@@ -14,6 +14,8 @@
 #include <random>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 using Block = std::array<std::uint8_t, 16>;
@@ -239,3 +241,5 @@ TEST(TwofishAlgorithm, BurnZeroesTheSchedule) {
 }
 
 } // namespace
+
+} // namespace zweifisch

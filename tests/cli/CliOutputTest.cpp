@@ -13,6 +13,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+namespace zweifisch {
+
 namespace {
 
 mode_t ModeOf(const std::string& path) {
@@ -442,3 +444,5 @@ TEST_F(CliOutputTest, PlantedTargetsWithForce) {
         EXPECT_NE(RunShell(folder, planter + "cat " + c.Published).Status, 0);
     }
 }
+
+} // namespace zweifisch

@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+namespace zweifisch {
+
 namespace {
 
 reference::Bytes AsBytes(const std::string& text) {
@@ -375,3 +377,5 @@ TEST(CliSignalTest, KilledRunLeavesNothingBehind) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -13,6 +13,8 @@
 
 #include <map>
 
+namespace zweifisch {
+
 namespace {
 
 reference::Bytes AsBytes(const std::string& text) {
@@ -30,15 +32,15 @@ std::string SomeText(std::size_t length) {
 // A code page as its description lists it.
 struct TListedCodePage {
     explicit TListedCodePage(int codePage)
-        : File(bestfit::ReadCodePageFile(std::string(ZWEIFISCH_BESTFIT_DATA) + "/bestfit" +
-                                         std::to_string(codePage) + ".txt")) {
-        for (const bestfit::TWideEntry& entry : File.Wide) {
+        : File(::bestfit::ReadCodePageFile(std::string(ZWEIFISCH_BESTFIT_DATA) + "/bestfit" +
+                                           std::to_string(codePage) + ".txt")) {
+        for (const ::bestfit::TWideEntry& entry : File.Wide) {
             Bytes[entry.Unicode] = entry.Bytes;
         }
         for (const auto& [byte, unicode] : File.SingleBytes) {
             Characters[byte] = unicode;
         }
-        for (const bestfit::TDoubleEntry& entry : File.DoubleBytes) {
+        for (const ::bestfit::TDoubleEntry& entry : File.DoubleBytes) {
             Characters[static_cast<std::uint16_t>(entry.Lead << 8 | entry.Trail)] = entry.Unicode;
         }
     }
@@ -79,7 +81,7 @@ struct TListedCodePage {
         return true;
     }
 
-    bestfit::TCodePageFile File;
+    ::bestfit::TCodePageFile File;
     std::map<std::uint16_t, std::uint16_t> Bytes;
     std::map<std::uint16_t, std::uint16_t> Characters;
 };
@@ -196,3 +198,5 @@ TEST(LongPassword, HelpNamesTheCodePageOfTheLocale) {
 }
 
 } // namespace
+
+} // namespace zweifisch

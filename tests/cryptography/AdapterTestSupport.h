@@ -18,6 +18,8 @@
 #include <random>
 #include <vector>
 
+namespace zweifisch {
+
 namespace adapter_test {
 
 using reference::Bytes;
@@ -129,3 +131,5 @@ inline Bytes RandomBytes(std::mt19937& random, std::size_t n) {
 }
 
 } // namespace adapter_test
+
+} // namespace zweifisch

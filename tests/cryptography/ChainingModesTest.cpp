@@ -15,6 +15,8 @@
 #include <memory>
 #include <random>
 
+namespace zweifisch {
+
 namespace {
 
 using reference::Block;
@@ -301,3 +303,5 @@ TEST(ChainingModes, BurnLeavesTheChainingValueEmptyAndZeroed) {
 }
 
 } // namespace
+
+} // namespace zweifisch

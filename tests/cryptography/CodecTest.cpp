@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace zweifisch {
+
 namespace {
 
 // The ANSI code page is chosen once per process from the locale; these tests
@@ -312,3 +314,5 @@ TEST(Codec, TextsRoundTripAndAnEmptyResultLeavesTheVariableAlone) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -10,6 +10,8 @@
 
 #include <random>
 
+namespace zweifisch {
+
 namespace {
 
 reference::Bytes RandomBytes(std::mt19937& random, std::size_t n) {
@@ -55,3 +57,5 @@ TEST(FormatReference, DecryptInvertsEncrypt) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zweifisch {
+
 namespace {
 
 using reference::Bytes;
@@ -97,7 +99,7 @@ struct TGolden {
     TSeedRule rule;
 };
 
-const TGolden kGoldenFiles[] = {
+const TGolden GoldenFiles[] = {
     {"empty", 0, TSeedRule::OwnUtf16Bytes},
     {"1-byte", 1, TSeedRule::OwnUtf16Bytes},
     {"15-bytes", 15, TSeedRule::OwnUtf16Bytes},
@@ -114,7 +116,7 @@ const TGolden kGoldenFiles[] = {
 
 TEST(GoldenFiles, OpenToTheirPlaintextAndAreWrittenAgainByteForByte) {
     ScratchFolder folder;
-    for (const TGolden& golden : kGoldenFiles) {
+    for (const TGolden& golden : GoldenFiles) {
         SCOPED_TRACE(golden.name);
         const std::string base = GoldenPath(golden.name);
         const std::string plain = ReadFile(base + ".plain");
@@ -143,7 +145,7 @@ TEST(GoldenFiles, OpenToTheirPlaintextAndAreWrittenAgainByteForByte) {
 // written again byte for byte, like through the codec.
 TEST(GoldenFiles, PassThroughTheSessionWithSmallBuffers) {
     for (const TPipelineShape shape : {TPipelineShape{64, 2}, TPipelineShape{48, 3}}) {
-        for (const TGolden& golden : kGoldenFiles) {
+        for (const TGolden& golden : GoldenFiles) {
             SCOPED_TRACE(testing::Message() << golden.name << ", " << shape.BufferBytes);
             const std::string base = GoldenPath(golden.name);
             const std::string plain = ReadFile(base + ".plain");
@@ -185,3 +187,5 @@ TEST(GoldenFiles, PasswordsAreTheOnesTheirNamesPromise) {
     const std::u16string umlauts = FromUtf8(ReadFile(GoldenPath("umlaut-password.password")));
     EXPECT_EQ(umlauts, u"Grüße, Öl & Käse");
 }
+
+} // namespace zweifisch

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace zweifisch {
+
 namespace {
 
 class TXorCodec final : public IBlockCodec {
@@ -76,3 +78,5 @@ TEST(Interfaces, ChainLinkCopiesItsIvAndBurnsIt) {
     clone->Encrypt_8bit(0x42, byte);
     EXPECT_EQ(byte, 0x42);
 }
+
+} // namespace zweifisch

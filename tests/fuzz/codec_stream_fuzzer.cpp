@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+namespace zweifisch {
+
 namespace {
 
 const std::u16string Password = u"Fuzz-Passwort";
@@ -46,7 +48,10 @@ std::string InPieces(const std::uint8_t* data, std::size_t size, std::size_t pie
 
 } // namespace
 
+} // namespace zweifisch
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zweifisch;
     // Longer inputs only add buffers for the pipeline's threads to hand over
     // (each a wait), not new paths: a few hundred bytes cross every boundary.
     if (size < 2 || size > 600) {

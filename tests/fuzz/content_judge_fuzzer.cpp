@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::array<const char16_t*, 16> Extensions = {
@@ -17,7 +19,10 @@ constexpr std::array<const char16_t*, 16> Extensions = {
 
 } // namespace
 
+} // namespace zweifisch
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zweifisch;
     if (size < 1) {
         return 0;
     }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zweifisch;
     static const int file = ::memfd_create("password", 0);
     if (file < 0 || ::ftruncate(file, 0) != 0 || ::lseek(file, 0, SEEK_SET) != 0 ||
         ::write(file, data, size) != static_cast<ssize_t>(size)) {
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::u16string password;
     try {
         ReadPasswordFile("/proc/self/fd/" + std::to_string(file), password);
-    } catch (const CliFailure&) {
+    } catch (const TCliFailure&) {
         return 0;
     }
     std::string expected(reinterpret_cast<const char*>(data), size);

@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::array CodePages = {874,  932,  936,  949,  950,  1250, 1251,
@@ -26,7 +28,10 @@ void Require(bool holds) {
 
 } // namespace
 
+} // namespace zweifisch
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zweifisch;
     if (size < 1) {
         return 0;
     }

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+namespace zweifisch {
+
 class FileNamesTest : public QObject {
     Q_OBJECT
 
@@ -97,5 +99,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(FileNamesTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::FileNamesTest)
 #include "file_names_test.moc"

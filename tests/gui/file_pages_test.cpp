@@ -27,6 +27,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+namespace zweifisch {
+
 namespace {
 
 QByteArray SampleBytes(int size) {
@@ -885,5 +887,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(FilePagesTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::FilePagesTest)
 #include "file_pages_test.moc"

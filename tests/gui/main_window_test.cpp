@@ -23,6 +23,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace zweifisch {
+
 namespace {
 
 QImage Picture(const char* name) {
@@ -746,5 +748,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::MainWindowTest)
 #include "main_window_test.moc"

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+namespace zweifisch {
+
 // Looks at the modal message box that a call opens and closes it.
 class MessageDialogsTest : public QObject {
     Q_OBJECT
@@ -63,7 +65,7 @@ private:
 
 private slots:
     void errorBox() {
-        QtMessageDialogs dialogs;
+        TQtMessageDialogs dialogs;
         Seen seen = Observe([&] { dialogs.ShowError(u"Datei  a b  existiert nicht!"); }, "OK");
         QCOMPARE(seen.Title, QString("Fehler"));
         QCOMPARE(seen.Text, QString("Datei  a b  existiert nicht!"));
@@ -71,7 +73,7 @@ private slots:
     }
 
     void confirmationDefaultsToNein() {
-        QtMessageDialogs dialogs;
+        TQtMessageDialogs dialogs;
         bool answer = true;
         Seen seen = Observe(
             [&] {
@@ -87,7 +89,7 @@ private slots:
     }
 
     void confirmationAnswers() {
-        QtMessageDialogs dialogs;
+        TQtMessageDialogs dialogs;
         for (const QString& press : {QString("Ja"), QString("Nein")}) {
             bool answer = press != "Ja";
             Observe([&] { answer = dialogs.Confirm(u"?"); }, press);
@@ -112,7 +114,7 @@ private slots:
         };
         write(plain, "Hallo");
         write(target, "old");
-        QtMessageDialogs dialogs;
+        TQtMessageDialogs dialogs;
         for (const QString& press : {QString("Nein"), QString("Ja")}) {
             bool done = false;
             Seen seen = Observe(
@@ -147,7 +149,7 @@ private slots:
         const QString shown =
             QStringLiteral("Datei /tmp/<b>x</b>\\u202efdp.exe\\u009b\\u2066.pdf ist "
                            "bereits vorhanden!\n\nDatei im Ziel ersetzen?");
-        QtMessageDialogs dialogs;
+        TQtMessageDialogs dialogs;
         Seen seen = Observe(
             [&] {
                 if (kind == 0) {
@@ -172,12 +174,14 @@ private slots:
     }
 
     void informationBox() {
-        QtMessageDialogs dialogs;
+        TQtMessageDialogs dialogs;
         Seen seen = Observe([&] { dialogs.ShowInformation(u"fertig"); }, "OK");
         QCOMPARE(seen.Title, QString("Information"));
         QCOMPARE(seen.Buttons, QStringList{"OK"});
     }
 };
 
-QTEST_MAIN(MessageDialogsTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::MessageDialogsTest)
 #include "message_dialogs_test.moc"

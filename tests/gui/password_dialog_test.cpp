@@ -20,6 +20,8 @@
 #include <memory>
 #include <set>
 
+namespace zweifisch {
+
 namespace {
 
 std::unique_ptr<TPasswdGenFrm> OpenDialog(const QString& kennwort) {
@@ -342,5 +344,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(PasswordDialogTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::PasswordDialogTest)
 #include "password_dialog_test.moc"

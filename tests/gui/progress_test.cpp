@@ -29,6 +29,8 @@
 #include <mutex>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 // Holds the work at a progress report until the test lets it past: the
@@ -414,5 +416,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProgressTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::ProgressTest)
 #include "progress_test.moc"

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 const std::u16string Password = u"Schlüssel";
@@ -76,7 +78,7 @@ TEST(CancelTest, ACancelledRunLeavesTheFolderAsItWas) {
                       : RunOperation(TDirection::Decrypt, {Text(target), Text(source)}, Password,
                                      dialogs, progress, &token);
             ADD_FAILURE() << "the run was not cancelled";
-        } catch (const UserFacingError& error) {
+        } catch (const TUserFacingError& error) {
             EXPECT_EQ(error.what(), ToUtf8(CancelledText()));
         }
         EXPECT_LE(reportsAfterCancel, 1);
@@ -114,9 +116,11 @@ TEST(CancelTest, AStreamedSessionThrowsAtTheNextPiece) {
         encrypt ? session.Encrypt(bytes, 4096) : session.Decrypt(bytes, 4096);
         token.Cancel();
         EXPECT_THROW(encrypt ? session.Encrypt(bytes, 4096) : session.Decrypt(bytes, 4096),
-                     UserFacingError)
+                     TUserFacingError)
             << encrypt;
     }
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -22,6 +22,8 @@
 #include <unistd.h>
 #endif
 
+namespace zweifisch {
+
 namespace {
 
 // Sets (or, with an empty value, clears) an environment variable.
@@ -270,7 +272,7 @@ TEST_P(FileOperationTest, PlantedTargetsTakeNothingFromThePlanter) {
         std::string refusal;
         try {
             written = Run(folder / "source", target, dialogs);
-        } catch (const UserFacingError& error) {
+        } catch (const TUserFacingError& error) {
             refusal = error.what();
         }
         ::umask(previous);
@@ -401,7 +403,7 @@ TEST_P(FileOperationTest, TargetInAMissingFolderFailsInGerman) {
     try {
         Run(Folder / "source", Folder / "missing/target", dialogs);
         ADD_FAILURE() << "no error";
-    } catch (const UserFacingError& error) {
+    } catch (const TUserFacingError& error) {
         EXPECT_EQ(FromUtf8(error.what()), u"Im Verzeichnis " + Text(Folder / "missing") +
                                               u" kann keine Datei angelegt werden: Datei oder "
                                               u"Verzeichnis nicht gefunden");
@@ -518,7 +520,7 @@ TEST_P(FileOperationTest, NameTakenDuringTheRunIsNotReplaced) {
         try {
             Run(folder / "source", folder / "target", dialogs, racing);
             ADD_FAILURE() << "no error";
-        } catch (const UserFacingError& error) {
+        } catch (const TUserFacingError& error) {
             EXPECT_EQ(FromUtf8(error.what()),
                       u"Datei " + Text(folder / "target") + u" ist bereits vorhanden!");
         }
@@ -548,7 +550,7 @@ TEST_P(FileOperationTest, SwappedTemporaryNameReceivesNothing) {
         }
         WriteAll(output, ReadAll(source));
     };
-    EXPECT_THROW(Run(Folder / "source", Folder / "target", dialogs, swapping), UserFacingError);
+    EXPECT_THROW(Run(Folder / "source", Folder / "target", dialogs, swapping), TUserFacingError);
     TPrivateFile::SetUnnamedAllowed(true);
     EXPECT_EQ(ReadFile(Folder / "victim"), "victim's own");
     EXPECT_FALSE(std::filesystem::exists(Folder / "target"));
@@ -745,7 +747,7 @@ TEST_P(FileOperationTest, ReplacementWaitsForABriefHolderOfTheTarget) {
         std::u16string error;
         try {
             result = Run(folder / "source", folder / "target", dialogs, holding);
-        } catch (const UserFacingError& failure) {
+        } catch (const TUserFacingError& failure) {
             error = FromUtf8(failure.what());
         }
         if (!c.Replaced) {
@@ -864,3 +866,5 @@ INSTANTIATE_TEST_SUITE_P(BothDirections, FileOperationTest,
                          });
 
 } // namespace
+
+} // namespace zweifisch

@@ -8,10 +8,12 @@
 
 #include <filesystem>
 
+namespace zweifisch {
+
 namespace {
 
 // A character outside the BMP has no byte form in any code page.
-const std::u16string kLossy = u"Kennwort mit \U0001F600 darin";
+const std::u16string LossyPassword = u"Kennwort mit \U0001F600 darin";
 
 std::u16string Question(const std::u16string& listed) {
     return u"Einige Zeichen dieses Kennworts lassen sich nicht so speichern, wie Windows "
@@ -29,7 +31,7 @@ TEST(LossyPassword, EncryptionAsksAndGoesOnOnlyAfterJa) {
         WriteFile(folder / "plain", "some content");
         RecordingDialogs dialogs(answer);
         EXPECT_EQ(RunOperation(TDirection::Encrypt, {Text(folder / "plain"), Text(folder / "enc")},
-                               kLossy, dialogs),
+                               LossyPassword, dialogs),
                   answer);
         EXPECT_EQ(dialogs.Questions, std::vector<std::u16string>{Question(u"„\U0001F600“")});
         EXPECT_EQ(std::filesystem::exists(folder / "enc"), answer);
@@ -47,8 +49,8 @@ TEST(LossyPassword, OnlyLongPasswordsThatLoseCharactersAskAndNeverWhenDecrypting
         bool loses;
     };
     const Case cases[] = {
-        {kLossy, *cp1252, true},
-        {kLossy, *cp932, true},
+        {LossyPassword, *cp1252, true},
+        {LossyPassword, *cp932, true},
         {u"16 Einheiten \U0001F600.", *cp1252, false}, // used as its own UTF-16 bytes
         {u"\u65e5\u672c und siebzehn Einheiten", *cp1252, true},
         {u"\u65e5\u672c und siebzehn Einheiten", *cp932, false},
@@ -67,7 +69,7 @@ TEST(LossyPassword, OnlyLongPasswordsThatLoseCharactersAskAndNeverWhenDecrypting
     WriteFile(folder / "enc", "any bytes at all, read as an encrypted file");
     RecordingDialogs dialogs(false);
     EXPECT_TRUE(RunOperation(TDirection::Decrypt, {Text(folder / "plain"), Text(folder / "enc")},
-                             kLossy, dialogs));
+                             LossyPassword, dialogs));
     EXPECT_TRUE(dialogs.Questions.empty());
 }
 
@@ -91,3 +93,5 @@ TEST(LossyPassword, TheQuestionNamesTheLostCharacters) {
 }
 
 } // namespace
+
+} // namespace zweifisch

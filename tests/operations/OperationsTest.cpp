@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <sys/resource.h>
 
+namespace zweifisch {
+
 namespace {
 
 testing::AssertionResult SameContent(const std::string& actual, const std::string& expected) {
@@ -193,7 +195,7 @@ TEST(OperationsTest, FailingWriteKeepsTheOldTargetAndLeavesNoTemporaryFile) {
                                      {Text(folder / "target"), Text(folder / "source")}, Password,
                                      dialogs);
                     }
-                } catch (const UserFacingError& error) {
+                } catch (const TUserFacingError& error) {
                     message = error.what();
                 }
             }
@@ -208,3 +210,5 @@ TEST(OperationsTest, FailingWriteKeepsTheOldTargetAndLeavesNoTemporaryFile) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace zweifisch {
 namespace {
 
 // The child's end of the pipe that tells the test the child has reached a
@@ -21,7 +22,7 @@ TPrivateFile::TNamingStep gStopAt = TPrivateFile::TNamingStep::nsNamed;
 bool gKillAtStop = false;
 
 extern "C" void EndOnTerm(int signal) {
-    AtomicReplacement::RemovePendingTemporaryFile();
+    TAtomicReplacement::RemovePendingTemporaryFile();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -64,7 +65,7 @@ int RunChild(const std::string& target, const TChildRun& run) {
         std::signal(SIGTERM, EndOnTerm);
         TPrivateFile::SetUnnamedAllowed(run.Unnamed);
         TPrivateFile::SetNamingHook(AtStep);
-        AtomicReplacement output(target, run.MayReplace, 0644);
+        TAtomicReplacement output(target, run.MayReplace, 0644);
         (void)!::write(output.Descriptor(), "new", 3);
         output.Commit();
         std::_Exit(0);
@@ -135,4 +136,6 @@ TEST(PublishSignalTest, KilledRightAfterPublishingKeepsTheModeOfTheReplacedFile)
         EXPECT_EQ(ModeOf(target), 0640U);
     }
 }
+
+} // namespace zweifisch
 #endif

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 // Larger than the buffers the work reads ahead, so that the first report
@@ -105,3 +107,5 @@ TEST(SourceChangeTest, AnUnchangedSourceRunsThrough) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 const std::u16string Password = u"Schlüssel";
@@ -173,7 +175,7 @@ TEST(TransformTest, CancelStopsWithinABuffer) {
         try {
             session.Transform(direction, source, output);
             ADD_FAILURE() << "not cancelled";
-        } catch (const UserFacingError& error) {
+        } catch (const TUserFacingError& error) {
             EXPECT_EQ(error.what(), ToUtf8(CancelledText()));
         }
         EXPECT_LE(reportsAfterCancel, 1);
@@ -215,3 +217,5 @@ TEST(TransformTest, AFailingWriteIsThrown) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+namespace zweifisch {
+
 namespace {
 
 char16_t Upper(char16_t c) {
@@ -267,3 +269,5 @@ TEST(GenPasswordTest, TheProposedPasswordCarriesAtLeast80Bits) {
     // The old preset of six characters, measured the same way, for the record.
     EXPECT_LT(SurprisalBits(GenPassword(6, false, true, false, true), on), 31.0);
 }
+
+} // namespace zweifisch

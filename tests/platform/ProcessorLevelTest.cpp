@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace zweifisch {
+
 namespace {
 
 using enum TProcessorLevel;
@@ -45,3 +47,5 @@ TEST(ProcessorLevel, ProcessUsesTheVariable) {
 }
 
 } // namespace
+
+} // namespace zweifisch

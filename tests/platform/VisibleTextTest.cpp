@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zweifisch {
+
 // Characters that would steer a terminal or reorder a line are shown
 // escaped; everything else, umlauts and characters beyond the BMP included,
 // stays as it is.
@@ -45,3 +47,5 @@ TEST(VisibleText, HiddenCharactersAreEscapedOnTheTerminalAndInTheWindow) {
         EXPECT_EQ(VisibleText(c.Text, c.KeepLineBreaks), c.Shown);
     }
 }
+
+} // namespace zweifisch

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 namespace reference {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -176,3 +178,5 @@ inline Bytes Decrypt(const Bytes& seed, const Bytes& cipherText) {
 }
 
 } // namespace reference
+
+} // namespace zweifisch

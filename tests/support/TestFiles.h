@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+namespace zweifisch {
+
 // A path given as UTF-8, as the program hands names to the system. (A plain
 // std::string would go through the ANSI code page on Windows.)
 inline std::filesystem::path PathOf(const std::string& utf8) {
@@ -91,3 +93,5 @@ inline std::string SomeBytes(std::size_t length, unsigned seed = 1) {
     }
     return bytes;
 }
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 TMemoryStream Filled(std::size_t size, std::uint8_t start) {
@@ -123,3 +125,5 @@ TEST(StreamUtils, BytesToAndFromStreams) {
     EXPECT_EQ(std::vector<std::uint8_t>(back.begin(), back.end()),
               (std::vector<std::uint8_t>{1, 2, 3, 4}));
 }
+
+} // namespace zweifisch
