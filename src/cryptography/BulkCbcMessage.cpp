@@ -21,8 +21,9 @@ constexpr std::size_t MinSplitBlocks = 4096;
 
 } // namespace
 
-TBulkCbcMessage::TBulkCbcMessage(IBlockCodecCbc& cipher, bool encrypting, THelperThread* helper)
-    : FCipher(cipher), FEncrypting(encrypting), FHelper(helper) {}
+TBulkCbcMessage::TBulkCbcMessage(IBlockCodecCbc& cipher, TDirection direction,
+                                 THelperThread* helper)
+    : FCipher(cipher), FEncrypting(direction == TDirection::Encrypt), FHelper(helper) {}
 
 TBulkCbcMessage::~TBulkCbcMessage() {
     SecureZero(FChain.data(), FChain.size());

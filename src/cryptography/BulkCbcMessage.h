@@ -1,5 +1,7 @@
 #pragma once
 
+#include "algorithms/Direction.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +37,7 @@ public:
     // A nonce of 8 random bytes, chosen for each message.
     using TNonce = std::array<std::uint8_t, NonceBytes>;
 
-    TBulkCbcMessage(IBlockCodecCbc& cipher, bool encrypting, THelperThread* helper);
+    TBulkCbcMessage(IBlockCodecCbc& cipher, TDirection direction, THelperThread* helper);
     ~TBulkCbcMessage();
 
     TBulkCbcMessage(const TBulkCbcMessage&) = delete;

@@ -65,8 +65,8 @@ private:
     void CheckNotAborted() const;
     void ThrowIfCancelled() const;
     void Report(std::int64_t done) const;
-    void TransformInOnePiece(bool encrypting, const TPipelineBuffer& buffer, TStream& output);
-    std::int64_t TransformInBulk(bool encrypting, TStreamPipeline& pipeline,
+    void TransformInOnePiece(TDirection direction, const TPipelineBuffer& buffer, TStream& output);
+    std::int64_t TransformInBulk(TDirection direction, TStreamPipeline& pipeline,
                                  TPipelineBuffer* buffer, TStream& output);
     void UpdateProgressHandler();
 

@@ -1,6 +1,6 @@
 #include "password/RandomSource.h"
 
-#include "password/SystemRandom.h"
+#include "platform/SystemRandom.h"
 
 #include <limits>
 

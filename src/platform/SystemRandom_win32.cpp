@@ -1,4 +1,4 @@
-#include "password/SystemRandom.h"
+#include "platform/SystemRandom.h"
 
 #include "platform/Exception.h"
 
