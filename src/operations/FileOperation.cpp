@@ -117,6 +117,11 @@ std::u16string TargetRefusal(const TOperationRequest& request, const TOperationF
     if (std::u16string refusal = TargetRefusalText(files.Target); !refusal.empty()) {
         return refusal;
     }
+    // A link a stranger planted in a shared folder is refused before anyone
+    // is asked whether to replace what it names.
+    if (const std::string link = UnfollowableLink(targetName); !link.empty()) {
+        return ForeignLinkText(FromUtf8(link));
+    }
     if (InspectTarget(targetName) == TTargetState::tsNotRegular) {
         return NotRegularFileText(files.Target);
     }

@@ -276,6 +276,9 @@ TEST_P(FileOperationTest, PlantedTargetsTakeNothingFromThePlanter) {
             refusal = error.what();
         }
         ::umask(previous);
+        if (refusal.empty() && !dialogs.Errors.empty()) {
+            refusal = ToUtf8(dialogs.Errors.front());
+        }
         EXPECT_EQ(written, !c.Refused);
         const bool isLink = c.What == Plant::ForeignLink || c.What == Plant::OwnLink ||
                             c.What == Plant::ForeignLinkOwnersFolder;
@@ -285,6 +288,8 @@ TEST_P(FileOperationTest, PlantedTargetsTakeNothingFromThePlanter) {
                                    "gemeinsam beschreibbaren Verzeichnis und wird nicht verfolgt!");
             EXPECT_EQ(ReadFile(victim), "old");
             EXPECT_TRUE(std::filesystem::is_symlink(target));
+            // Refused before the question whether to replace it.
+            EXPECT_TRUE(dialogs.Questions.empty());
             continue;
         }
         EXPECT_TRUE(dialogs.Errors.empty());
