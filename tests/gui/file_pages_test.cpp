@@ -63,14 +63,14 @@ private:
 
     void ShowPage(int index) {
         ui.TabControlMain->setCurrentIndex(index);
-        QTest::qWait(20); // the deferred focus change runs from the event loop
+        QCoreApplication::processEvents(); // the deferred focus change is a posted call
     }
 
     QString Path(const QString& name) const { return dir->filePath(name); }
 
     static void MoveFocus(QWidget* to) {
         to->setFocus(Qt::TabFocusReason);
-        QTest::qWait(10);
+        QCoreApplication::processEvents(); // the deferred focus change is a posted call
     }
 
     static void SendDrag(QWidget* target, QMimeData* data, QEvent::Type type, bool& accepted,
@@ -103,7 +103,7 @@ private slots:
         form->SetDialogs({dialogs, chooser, passwords});
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QTest::qWait(20);
+        QCoreApplication::processEvents(); // the deferred focus change is a posted call
     }
 
     void cleanup() {
@@ -734,8 +734,7 @@ private slots:
         QCOMPARE(input->text(), first);
         QCOMPARE(input->selectedText(), first);
         QVERIFY(Page(page)->Indicators(pfInputFile)->IsOk());
-        QTest::qWait(20);
-        QCOMPARE(QApplication::focusWidget(), input);
+        QTRY_COMPARE(QApplication::focusWidget(), input);
 
         // Plain text is the edit's own matter: it takes it in.
         QMimeData text;
@@ -776,8 +775,7 @@ private slots:
         QCOMPARE(chooser->TargetCalls, 1);
         QCOMPARE(output->text(), Path(QStringLiteral("neu.dat")));
         QCOMPARE(output->selectedText(), Path(QStringLiteral("neu.dat")));
-        QTest::qWait(20);
-        QCOMPARE(QApplication::focusWidget(), output);
+        QTRY_COMPARE(QApplication::focusWidget(), output);
 
         // An output name already there stays when the input is chosen again.
         QTest::mouseClick(input->Button(), Qt::LeftButton);

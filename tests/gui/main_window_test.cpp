@@ -58,7 +58,7 @@ private:
     void ClickTab(int index) {
         QTabBar* bar = ui.TabControlMain->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        QTest::qWait(20); // the deferred focus change runs from the event loop
+        QCoreApplication::processEvents(); // the deferred focus change is a posted call
     }
 
     void Hover(QWidget* control, bool enter) {
@@ -77,7 +77,7 @@ private slots:
         ui = TMainWindowParts(form.get());
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QTest::qWait(20);
+        QCoreApplication::processEvents(); // the deferred focus change is a posted call
     }
 
     void cleanup() { form.reset(); }
@@ -157,24 +157,20 @@ private slots:
 
     void controlTabSwitchesPagesFromTheKeyboard() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-        QTest::qWait(20);
-        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemCrypt);
-        QCOMPARE(QApplication::focusWidget(), Edit(ui.TabItemCrypt, pfInputFile));
+        QTRY_COMPARE(ui.TabControlMain->currentWidget(), ui.TabItemCrypt);
+        QTRY_COMPARE(QApplication::focusWidget(), Edit(ui.TabItemCrypt, pfInputFile));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-        QTest::qWait(20);
-        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
-        QCOMPARE(QApplication::focusWidget(), Edit(ui.TabItemDecrypt, pfInputFile));
+        QTRY_COMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
+        QTRY_COMPARE(QApplication::focusWidget(), Edit(ui.TabItemDecrypt, pfInputFile));
 
         // Also from a button below the pages, after a run for instance.
         ui.ButtonCancel->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ui.ButtonCancel, Qt::Key_Tab, Qt::ControlModifier);
-        QTest::qWait(20);
-        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemCrypt);
-        QCOMPARE(QApplication::focusWidget(), Edit(ui.TabItemCrypt, pfInputFile));
+        QTRY_COMPARE(ui.TabControlMain->currentWidget(), ui.TabItemCrypt);
+        QTRY_COMPARE(QApplication::focusWidget(), Edit(ui.TabItemCrypt, pfInputFile));
         ui.ButtonCancel->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ui.ButtonCancel, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QTest::qWait(20);
-        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
+        QTRY_COMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
     }
 
     // A page gives the focus back to its field, never to a button below the
@@ -257,11 +253,9 @@ private slots:
         }
 
         QTest::keyClick(form.get(), Qt::Key_V, Qt::AltModifier);
-        QTest::qWait(20);
-        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemCrypt);
+        QTRY_COMPARE(ui.TabControlMain->currentWidget(), ui.TabItemCrypt);
         QTest::keyClick(form.get(), Qt::Key_E, Qt::AltModifier);
-        QTest::qWait(20);
-        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
+        QTRY_COMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
 
         TFilePage* page = ui.TabItemDecrypt;
         auto dialogs = std::make_shared<TRecordingDialogs>(); // the run meets no file "x"
@@ -662,6 +656,8 @@ private slots:
         // Typing changed the text at every key; it is told once it stands.
         QCOMPARE(TAccessibilityEvents::Count(labelStatus, QAccessible::Alert), 0);
         QTRY_COMPARE(TAccessibilityEvents::Count(labelStatus, QAccessible::Alert), 1);
+        // No second alert: a settle time passes without one (an absence
+        // cannot be waited for otherwise).
         QTest::qWait(TStatusLine::StatusSettleMs + 100);
         QCOMPARE(TAccessibilityEvents::Count(labelStatus, QAccessible::Alert), 1);
 
@@ -710,7 +706,7 @@ private slots:
             ClickTab(page);
             ui.LabelHint->setText(QStringLiteral("Verschlüsselte Datei unter einem neuen Namen "
                                                  "speichern."));
-            QTest::qWait(0); // the status bar lays its labels out
+            QCoreApplication::processEvents(); // the status bar lays its labels out
             const auto widgets = form->findChildren<QWidget*>();
             for (QWidget* widget : widgets) {
                 if (!widget->isVisible()) {

@@ -310,7 +310,7 @@ private slots:
         } else {
             QCOMPARE(dialogs->Notices.size(), 1);
             QCOMPARE(QFileInfo(target).size(), LongFileSize + 8);
-            QTest::qWait(50);
+            QCoreApplication::processEvents(); // a close would be a posted call
             QVERIFY(form->isVisible());
         }
     }
@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(dialogs->Errors, QStringList());
         QCOMPARE(ReadFile(target), QByteArray("der alte Inhalt"));
         QCOMPARE(FolderEntries(), before);
-        QTest::qWait(50);
+        QCoreApplication::processEvents(); // a close would be a posted call
         QVERIFY(form->isVisible());
         QVERIFY(!form->OperationRunner().IsBusy());
     }
