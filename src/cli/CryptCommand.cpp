@@ -87,7 +87,7 @@ TInput OpenInput(const std::string& input) {
         return {{}, STDIN_FILENO, false};
     }
     const std::u16string name = NameAsText(input);
-    switch (QueryEntry(input).Kind) {
+    switch (StatPath(input).Kind()) {
     case TEntryKind::ekDirectory:
         throw TCliFailure(ToUtf8(DirectoryText(name)));
     case TEntryKind::ekOther: {

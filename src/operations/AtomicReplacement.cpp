@@ -16,7 +16,7 @@ std::string CheckedFinalPath(const std::string& target) {
         throw TUserFacingError(ForeignLinkText(FromUtf8(link)));
     }
     std::string path = FinalLinkTarget(target);
-    const TEntryKind kind = QueryEntry(path).Kind;
+    const TEntryKind kind = StatPath(path).Kind();
     if (kind == TEntryKind::ekDirectory || kind == TEntryKind::ekOther) {
         throw TUserFacingError(NotRegularFileText(FromUtf8(target)));
     }
@@ -28,8 +28,8 @@ std::string CheckedFinalPath(const std::string& target) {
 TTargetState InspectTarget(const std::string& target) {
     if (IsSymbolicLink(target)) {
         try {
-            const TEntryInfo entry = QueryEntry(FinalLinkTarget(target));
-            if (entry.Kind == TEntryKind::ekMissing || entry.Kind == TEntryKind::ekRegular) {
+            const TFileStatus entry = StatPath(FinalLinkTarget(target));
+            if (entry.Kind() == TEntryKind::ekMissing || entry.Kind() == TEntryKind::ekRegular) {
                 return TTargetState::tsExisting;
             }
             return TTargetState::tsNotRegular;
@@ -37,7 +37,7 @@ TTargetState InspectTarget(const std::string& target) {
             return TTargetState::tsNotRegular; // a loop of links names no file
         }
     }
-    switch (QueryEntry(target).Kind) {
+    switch (StatPath(target).Kind()) {
     case TEntryKind::ekMissing:
         return TTargetState::tsMissing;
     case TEntryKind::ekRegular:
@@ -62,8 +62,8 @@ void TAtomicReplacement::Commit() {
     // user's own file passes on its group and bits: a file planted by
     // someone else must not decide who reads the new content. Set-id and
     // sticky bits never carry over.
-    const TEntryInfo old = QueryEntry(FFile.FinalPath());
-    if (FMayReplace && old.Kind == TEntryKind::ekRegular && OwnedByCurrentUser(old)) {
+    const TFileStatus old = StatPath(FFile.FinalPath());
+    if (FMayReplace && old.Kind() == TEntryKind::ekRegular && OwnedByCurrentUser(old)) {
         FFile.SetGroup(old.Group);
         FFile.SetMode(old.Mode & 0777U);
     } else {

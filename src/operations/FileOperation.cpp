@@ -79,7 +79,7 @@ std::u16string OpenSource(const TOperationRequest& request, TOperationFiles& fil
     if (std::u16string refusal = NameRefusalText(files.Source); !refusal.empty()) {
         return refusal;
     }
-    const TEntryKind kind = QueryEntry(files.SourcePath).Kind;
+    const TEntryKind kind = StatPath(files.SourcePath).Kind();
     if (kind == TEntryKind::ekMissing || kind == TEntryKind::ekDirectory) {
         return MissingFileText(files.Source);
     }
@@ -186,7 +186,7 @@ bool AskAndCheck(TPreparedOperation::TState& state, const TPasswordSource& passw
     }
     const unsigned sourceMode = request.SourceStream >= 0
                                     ? StreamSourceMode
-                                    : QueryDescriptor(state.Source->Descriptor()).Mode;
+                                    : StatDescriptor(state.Source->Descriptor()).Mode;
     state.NewFileMode =
         request.Direction == TDirection::Encrypt ? NewFileMode(sourceMode) : NewPlainFileMode;
     return true;
@@ -286,7 +286,7 @@ bool TPreparedOperation::Execute(const TProgressCallback& progress, const TCance
     } catch (const TSystemError& error) {
         throw FileFailure(error, request, state.Files);
     }
-    return request.TargetIsStandardOutput || QueryEntry(targetName).Kind == TEntryKind::ekRegular;
+    return request.TargetIsStandardOutput || StatPath(targetName).Kind() == TEntryKind::ekRegular;
 }
 
 bool RunOperation(const TOperationRequest& request, const std::u16string& password,

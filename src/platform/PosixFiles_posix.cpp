@@ -114,6 +114,9 @@ TFileStatus StatusOf(int result, const struct stat& info) {
     status.Device = info.st_dev;
     status.Inode = info.st_ino;
     status.ModifiedTime = ModifiedTimeOf(info);
+    status.Mode = info.st_mode & 07777;
+    status.Owner = info.st_uid;
+    status.Group = info.st_gid;
     return status;
 }
 

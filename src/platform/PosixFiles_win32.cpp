@@ -238,6 +238,7 @@ TFileStatus StatusOfHandle(HANDLE handle) {
     status.Device = identity.Volume;
     status.Inode = identity.Index;
     status.ModifiedTime = identity.ModifiedTime;
+    status.Mode = (identity.Attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
     return status;
 }
 

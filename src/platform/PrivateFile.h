@@ -1,23 +1,10 @@
 #pragma once
 
+#include "platform/PosixFiles.h"
+
 #include <string>
 
 namespace zweifisch {
-
-// What a name in the file system leads to, symbolic links followed.
-enum class TEntryKind { ekMissing, ekRegular, ekDirectory, ekOther };
-
-struct TEntryInfo {
-    TEntryKind Kind = TEntryKind::ekMissing;
-    unsigned Mode = 0; // permission bits, set-id and sticky bits included
-    unsigned Owner = 0;
-    unsigned Group = 0;
-};
-
-// The entry Path leads to; ekMissing also for a dangling link.
-TEntryInfo QueryEntry(const std::string& path);
-// The file open as Descriptor.
-TEntryInfo QueryDescriptor(int descriptor);
 
 // True when Path itself is a symbolic link (dangling or not).
 bool IsSymbolicLink(const std::string& path);
@@ -38,7 +25,7 @@ std::string UnfollowableLink(const std::string& path);
 
 // True when the running user owns the entry (on Windows, always: files there
 // have no owner the program could keep or give away).
-bool OwnedByCurrentUser(const TEntryInfo& entry);
+bool OwnedByCurrentUser(const TFileStatus& entry);
 
 // The process's file-creation mask, read without changing it where the
 // system allows.

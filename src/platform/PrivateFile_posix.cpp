@@ -110,30 +110,7 @@ void SyncFolder(const std::string& folder) {
 
 } // namespace
 
-namespace {
-
-TEntryInfo EntryOf(const struct stat& info) {
-    TEntryInfo entry;
-    entry.Kind = S_ISREG(info.st_mode)   ? TEntryKind::ekRegular
-                 : S_ISDIR(info.st_mode) ? TEntryKind::ekDirectory
-                                         : TEntryKind::ekOther;
-    entry.Mode = info.st_mode & 07777;
-    entry.Owner = info.st_uid;
-    entry.Group = info.st_gid;
-    return entry;
-}
-
-} // namespace
-
-TEntryInfo QueryEntry(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? EntryOf(info) : TEntryInfo{};
-}
-
-TEntryInfo QueryDescriptor(int descriptor) {
-    struct stat info {};
-    return ::fstat(descriptor, &info) == 0 ? EntryOf(info) : TEntryInfo{};
-}
+namespace {} // namespace
 
 bool IsSymbolicLink(const std::string& path) {
     struct stat info {};
@@ -187,7 +164,7 @@ std::string UnfollowableLink(const std::string& path) {
     throw TSystemError(TFileAction::faOpen, path, ELOOP);
 }
 
-bool OwnedByCurrentUser(const TEntryInfo& entry) {
+bool OwnedByCurrentUser(const TFileStatus& entry) {
     return entry.Owner == ::geteuid();
 }
 

@@ -97,38 +97,7 @@ bool MayPassSoon(DWORD error) {
 
 // What Windows tells of an open file, as the entry the callers expect: no
 // owner, and the read-only mark as the only permission.
-TEntryInfo EntryOf(const TWin32Identity& identity) {
-    TEntryInfo entry;
-    if (!identity.Ok) {
-        return entry;
-    }
-    entry.Kind = identity.IsRegular     ? TEntryKind::ekRegular
-                 : identity.IsDirectory ? TEntryKind::ekDirectory
-                                        : TEntryKind::ekOther;
-    entry.Mode = (identity.Attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
-    return entry;
-}
-
-TEntryInfo EntryOfPath(const std::string& path) {
-    const HANDLE handle = OpenForQuery(path);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return {};
-    }
-    const TWin32Identity identity = IdentityOf(handle);
-    ::CloseHandle(handle);
-    return EntryOf(identity);
-}
-
 } // namespace
-
-TEntryInfo QueryEntry(const std::string& path) {
-    return EntryOfPath(path);
-}
-
-TEntryInfo QueryDescriptor(int descriptor) {
-    const HANDLE handle = HandleOf(descriptor);
-    return EntryOf(handle == INVALID_HANDLE_VALUE ? TWin32Identity{} : IdentityOf(handle));
-}
 
 // Windows follows links and junctions when a file is opened; the program
 // handles them as the files they lead to.
@@ -140,7 +109,7 @@ std::string UnfollowableLink(const std::string& /*path*/) {
     return {};
 }
 
-bool OwnedByCurrentUser(const TEntryInfo& /*entry*/) {
+bool OwnedByCurrentUser(const TFileStatus& /*entry*/) {
     return true;
 }
 
