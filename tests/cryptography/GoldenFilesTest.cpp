@@ -6,6 +6,7 @@
 #include "cryptography/Codec.h"
 #include "cryptography/CryptographicLibrary.h"
 #include "operations/CodecSession.h"
+#include "operations/DecryptedContentCheck.h"
 #include "platform/MemoryStream.h"
 #include "platform/TextEncoding.h"
 #include "utilities/RandomStream.h"
@@ -180,6 +181,31 @@ TEST(GoldenFiles, ALargeFileMatchesTheIndependentImplementation) {
     EXPECT_TRUE(BytesOf(encrypted) == reference::Encrypt(seed, nonce, BytesOf(plain)));
     EXPECT_TRUE(reference::Decrypt(seed, BytesOf(encrypted)) == BytesOf(plain));
     EXPECT_TRUE(ThroughSession(TDirection::Decrypt, password, encrypted, {}) == plain);
+}
+
+// What goes wrong when a golden file is damaged or opened with the wrong
+// password, each case named by what the user gets.
+TEST(GoldenFiles, DamageAndAWrongPasswordShowAsTheirOutcome) {
+    // Cut by one byte, 1025 bytes lose their stolen block pair: the file
+    // opens one byte shorter, whole but for its last block.
+    const std::string plain = ReadFile(GoldenPath("1025-bytes.plain"));
+    std::string cut = ReadFile(GoldenPath("1025-bytes.enc"));
+    cut.pop_back();
+    const std::u16string password = FromUtf8(ReadFile(GoldenPath("1025-bytes.password")));
+    const std::string opened = ThroughSession(TDirection::Decrypt, password, cut, {64, 2});
+    ASSERT_EQ(opened.size(), plain.size() - 1);
+    EXPECT_EQ(opened.substr(0, 1008), plain.substr(0, 1008));
+    EXPECT_NE(opened.substr(1008), plain.substr(1008, 16));
+
+    // The right password gives text that the content check accepts as text;
+    // a wrong one gives bytes it says are no text: the question before
+    // writing.
+    const std::string text = ReadFile(GoldenPath("umlaut-password.enc"));
+    const auto* head = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::u16string right = FromUtf8(ReadFile(GoldenPath("umlaut-password.password")));
+    EXPECT_EQ(JudgeDecryptedHead(u".txt", head, text.size(), true, right), TContentVerdict::cvFits);
+    EXPECT_EQ(JudgeDecryptedHead(u".txt", head, text.size(), true, u"Grüße, Öl & Kase"),
+              TContentVerdict::cvDoesNotFit);
 }
 
 TEST(GoldenFiles, PasswordsAreTheOnesTheirNamesPromise) {
