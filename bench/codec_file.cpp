@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::int64_t kFileBytes = 256LL * 1024 * 1024;
@@ -148,5 +150,7 @@ BENCHMARK_CAPTURE(GcryptTwofishCbc256MiB, decrypt, false)
     ->UseRealTime();
 
 } // namespace
+
+} // namespace zweifisch
 
 BENCHMARK_MAIN();

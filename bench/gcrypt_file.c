@@ -2,11 +2,16 @@
  * Twofish-CBC over a file in 64 KiB reads, written straight back out, no
  * fsync. A fixed key and IV; a last partial block is zero-padded when
  * encrypting and cut when decrypting, so the sizes come out as the input's
- * rounded to whole blocks. Usage: bench_gcrypt_file enc|dec INPUT OUTPUT */
+ * rounded to whole blocks. With ZWEIFISCH_CPU_LEVEL set, libgcrypt is held
+ * to that level's instruction set, as zweifisch-cli is.
+ * Usage: bench_gcrypt_file enc|dec INPUT OUTPUT */
+#include "gcrypt_level.h"
+
 #include <gcrypt.h>
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -48,6 +53,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int encrypting = strcmp(argv[1], "enc") == 0;
+    RestrictGcryptToLevel(getenv("ZWEIFISCH_CPU_LEVEL"));
     gcry_check_version(NULL);
     gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
     gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);

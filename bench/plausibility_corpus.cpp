@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::uintmax_t MaxFileSize = std::uintmax_t{16} * 1024 * 1024;
@@ -64,7 +66,10 @@ std::string Lower(std::string text) {
 
 } // namespace
 
+} // namespace zweifisch
+
 int main() {
+    using namespace zweifisch;
     const std::u16string right = u"Richtiges Kennwort 1";
     const std::u16string wrong = u"Falsches Kennwort 2";
     std::map<std::string, TCounts> byExtension;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 std::vector<std::uint8_t> Data(std::size_t n) {
@@ -97,5 +99,7 @@ void RandomStreamRead8(benchmark::State& state) {
 BENCHMARK(RandomStreamRead8);
 
 } // namespace
+
+} // namespace zweifisch
 
 BENCHMARK_MAIN();

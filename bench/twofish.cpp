@@ -1,16 +1,26 @@
 // Twofish speed: our cipher against libgcrypt's hand-written amd64 Twofish,
 // measured in the same run. Benchmarks only; the program never links libgcrypt.
+// With ZWEIFISCH_CPU_LEVEL set, libgcrypt is held to the same instruction
+// set as we are (bench/twofish_levels.sh runs every level).
 #include "ciphers/Twofish.h"
 #include "ciphers/TwofishAlgorithm.h"
 #include "cryptography/CBC.h"
 #include "cryptography/StreamToBlockAdapter.h"
+#include "platform/ProcessorLevel.h"
+
+#include "gcrypt_level.h"
 
 #include <benchmark/benchmark.h>
 #include <gcrypt.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <vector>
+
+namespace zweifisch {
 
 namespace {
 
@@ -164,6 +174,69 @@ void Gcrypt_CbcDecrypt1MiB(benchmark::State& state) {
 }
 BENCHMARK(Gcrypt_CbcDecrypt1MiB);
 
+// Ours and libgcrypt on the same mebibyte in turns, the order swapped every
+// time, each turn timed on its own (processor time). On a shared machine the speed of both
+// changes with what else runs; a pair of turns sees nearly the same
+// conditions, so the median of the pairs' ratios is steadier than a ratio
+// of separate medians. Counters: the medians of both speeds (MiB/s) and of
+// the ratio ours/libgcrypt in speed (above 1: we are faster).
+template <CbcRun Ours> void Race(benchmark::State& state, bool encrypting) {
+    twofish::KeySchedule schedule;
+    const auto key = Pattern(32);
+    twofish::ExpandKey(schedule, key.data(), 32);
+    gcry_cipher_hd_t handle = OpenGcrypt(GCRY_CIPHER_MODE_CBC, 32);
+    std::uint8_t iv[16] = {};
+    gcry_cipher_setiv(handle, iv, 16);
+    auto data = Pattern(MiB);
+    std::uint8_t chain[16] = {};
+    // Processor time of this thread: time taken by other programs between
+    // two turns does not count.
+    const auto timed = [](auto&& run) {
+        timespec start{}, end{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        run();
+        benchmark::ClobberMemory();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        return static_cast<double>(end.tv_sec - start.tv_sec) +
+               1e-9 * static_cast<double>(end.tv_nsec - start.tv_nsec);
+    };
+    const auto ours = [&] { Ours(schedule, chain, data.data(), data.data(), MiB / 16); };
+    const auto theirs = [&] {
+        if (encrypting)
+            gcry_cipher_encrypt(handle, data.data(), MiB, nullptr, 0);
+        else
+            gcry_cipher_decrypt(handle, data.data(), MiB, nullptr, 0);
+    };
+    std::vector<double> oursSeconds, theirSeconds, ratios;
+    for (auto _ : state) {
+        const bool oursFirst = oursSeconds.size() % 2 == 0;
+        const double first = oursFirst ? timed(ours) : timed(theirs);
+        const double second = oursFirst ? timed(theirs) : timed(ours);
+        oursSeconds.push_back(oursFirst ? first : second);
+        theirSeconds.push_back(oursFirst ? second : first);
+        ratios.push_back(theirSeconds.back() / oursSeconds.back());
+    }
+    const auto median = [](std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["ours_MiBps"] = 1 / median(oursSeconds);
+    state.counters["gcrypt_MiBps"] = 1 / median(theirSeconds);
+    state.counters["ratio"] = median(ratios);
+    state.counters["pairs"] = static_cast<double>(ratios.size());
+    gcry_cipher_close(handle);
+}
+
+void Race_CbcDecrypt1MiB(benchmark::State& state) {
+    Race<twofish::DecryptCbc>(state, false);
+}
+BENCHMARK(Race_CbcDecrypt1MiB)->MinTime(3);
+
+void Race_CbcEncrypt1MiB(benchmark::State& state) {
+    Race<twofish::EncryptCbc>(state, true);
+}
+BENCHMARK(Race_CbcEncrypt1MiB)->MinTime(3);
+
 // Takes whatever is written and keeps nothing, so that only the cipher and
 // the adapter are measured.
 class TSink : public TStream {
@@ -222,4 +295,18 @@ BENCHMARK(Ours_AdapterCbcDecrypt1MiB)->Arg(1024)->Arg(64 * 1024);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace zweifisch
+
+int main(int argc, char** argv) {
+    using namespace zweifisch;
+    const TProcessorLevel level = ProcessorLevel();
+    benchmark::AddCustomContext("processor_level", std::string(ProcessorLevelName(level)));
+    benchmark::AddCustomContext("libgcrypt_switched_off",
+                                RestrictGcryptToLevel(ProcessorLevelName(level).data()));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

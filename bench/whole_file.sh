@@ -4,8 +4,12 @@
 # file, run alternately. Prints each round, then the medians of the time
 # ratios ours / libgcrypt for encryption and decryption, our peak RSS and the
 # load of the machine. Ours includes its durability steps (fsync, rename).
-# Every run starts with its input in the cache.
+# Every run starts with its input in the cache. This is done once per
+# processor level, with ZWEIFISCH_CPU_LEVEL set for both programs (the tool
+# then holds libgcrypt to the same instruction set); a level above what the
+# processor has runs as the highest it has.
 # Usage: bench/whole_file.sh [SIZE_MIB (256)] [ROUNDS (7)] [BUILD_DIR (build)]
+#                            [LEVELS ("avx512 avx2 portable")]
 # The command arrays below are used through their names in pair.
 # shellcheck disable=SC2034
 set -euo pipefail
@@ -13,6 +17,7 @@ cd "$(dirname "$0")/.."
 size_mib="${1:-256}"
 rounds="${2:-7}"
 build="${3:-build}"
+levels="${4:-avx512 avx2 portable}"
 cli="$PWD/$build/src/zweifisch-cli"
 tool="$PWD/$build/bench/bench_gcrypt_file"
 for program in "$cli" "$tool"; do
@@ -66,30 +71,38 @@ pair() {
     awk -v o="$ours_s" -v t="$tool_s" -v r="$ours_rss" 'BEGIN { printf "%s %s %.3f %s\n", o, t, o / t, r }'
 }
 
-: > "$work/enc"
-: > "$work/dec"
-printf '%s MiB, %s rounds, load: %s\n' "$size_mib" "$rounds" "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-6s %22s %22s\n' round "encrypt ours tool ratio" "decrypt ours tool ratio"
-for ((round = 1; round <= rounds; ++round)); do
-    enc=$(pair "$round" enc)
-    # Both encrypted files into the cache, as the plain file is: zweifisch
-    # drops its output from the cache once it is on the disk, the tool does
-    # not, and neither decryption should read from the disk where the other
-    # reads from memory.
-    cat "$work/ours.enc" "$work/tool.enc" > /dev/null
-    dec=$(pair "$round" dec)
-    cmp -s "$work/plain" "$work/ours.dec" || { echo "round trip differs" >&2; exit 1; }
-    rm -f "$work/ours.dec" "$work/tool.dec"
-    echo "$enc" >> "$work/enc"
-    echo "$dec" >> "$work/dec"
-    read -r enc_ours enc_tool enc_ratio _ <<< "$enc"
-    read -r dec_ours dec_tool dec_ratio _ <<< "$dec"
-    printf '%-6s %8s %8s %6s %8s %8s %6s\n' "$round" "$enc_ours" "$enc_tool" "$enc_ratio" "$dec_ours" "$dec_tool" "$dec_ratio"
+# measure LEVEL: the rounds at one processor level and their summary.
+measure() {
+    export ZWEIFISCH_CPU_LEVEL="$1"
+    : > "$work/enc"
+    : > "$work/dec"
+    printf '\nlevel %s: %s MiB, %s rounds, load: %s\n' "$1" "$size_mib" "$rounds" "$(cut -d' ' -f1-3 /proc/loadavg)"
+    printf '%-6s %22s %22s\n' round "encrypt ours tool ratio" "decrypt ours tool ratio"
+    for ((round = 1; round <= rounds; ++round)); do
+        enc=$(pair "$round" enc)
+        # Both encrypted files into the cache, as the plain file is: zweifisch
+        # drops its output from the cache once it is on the disk, the tool does
+        # not, and neither decryption should read from the disk where the other
+        # reads from memory.
+        cat "$work/ours.enc" "$work/tool.enc" > /dev/null
+        dec=$(pair "$round" dec)
+        cmp -s "$work/plain" "$work/ours.dec" || { echo "round trip differs" >&2; exit 1; }
+        rm -f "$work/ours.dec" "$work/tool.dec"
+        echo "$enc" >> "$work/enc"
+        echo "$dec" >> "$work/dec"
+        read -r enc_ours enc_tool enc_ratio _ <<< "$enc"
+        read -r dec_ours dec_tool dec_ratio _ <<< "$dec"
+        printf '%-6s %8s %8s %6s %8s %8s %6s\n' "$round" "$enc_ours" "$enc_tool" "$enc_ratio" "$dec_ours" "$dec_tool" "$dec_ratio"
+    done
+    printf 'level %s: median ratio ours/libgcrypt: encryption %s, decryption %s\n' "$1" \
+        "$(cut -d' ' -f3 "$work/enc" | median)" "$(cut -d' ' -f3 "$work/dec" | median)"
+    printf 'level %s: median seconds ours/libgcrypt: encryption %s/%s, decryption %s/%s\n' "$1" \
+        "$(cut -d' ' -f1 "$work/enc" | median)" "$(cut -d' ' -f2 "$work/enc" | median)" \
+        "$(cut -d' ' -f1 "$work/dec" | median)" "$(cut -d' ' -f2 "$work/dec" | median)"
+    printf 'level %s: peak RSS of zweifisch-cli: %s KiB\n' "$1" "$(cut -d' ' -f4 "$work/enc" "$work/dec" | sort -n | tail -n 1)"
+    printf 'level %s: load after: %s\n' "$1" "$(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
+for level in $levels; do
+    measure "$level"
 done
-printf 'median ratio ours/libgcrypt: encryption %s, decryption %s\n' \
-    "$(cut -d' ' -f3 "$work/enc" | median)" "$(cut -d' ' -f3 "$work/dec" | median)"
-printf 'median seconds ours/libgcrypt: encryption %s/%s, decryption %s/%s\n' \
-    "$(cut -d' ' -f1 "$work/enc" | median)" "$(cut -d' ' -f2 "$work/enc" | median)" \
-    "$(cut -d' ' -f1 "$work/dec" | median)" "$(cut -d' ' -f2 "$work/dec" | median)"
-printf 'peak RSS of zweifisch-cli: %s KiB\n' "$(cut -d' ' -f4 "$work/enc" "$work/dec" | sort -n | tail -n 1)"
-printf 'load after: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"

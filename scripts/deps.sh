@@ -12,6 +12,11 @@ PACKAGES=(
     libmagic-dev libmagic-mgc
     xvfb xdotool x11-apps x11-utils netpbm strace
     qt6-svg-dev scdoc man-db desktop-file-utils appstream dpkg-dev lintian
+    # Other media for the output tests: FAT and exFAT images through FUSE,
+    # a bind mount through FUSE.
+    dosfstools exfatprogs exfat-fuse fusefat bindfs
+    # The fuzzers: clang with libFuzzer and the sanitizers.
+    clang
 )
 # mingw-w64 with the posix thread model (std::thread), 64-bit wine to run the
 # programs, GoogleTest's sources to build it for Windows, Qt's German texts,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times zweifisch-cli on a large file both ways and reports peak memory, then
 # races it against the plain libgcrypt file tool on a file of the same size
-# (bench/whole_file.sh: medians of the time ratios and our peak RSS).
+# at every processor level (bench/whole_file.sh: medians of the time ratios
+# and our peak RSS per level).
 # Usage: scripts/measure-cli.sh [SIZE_MIB] [ROUNDS] (defaults 1024, 3). Needs a
 # build in build/ with the benchmarks.
 set -euo pipefail

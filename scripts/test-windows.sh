@@ -10,7 +10,9 @@
 # (scripts/package-windows.sh), drives the window under wine on Xvfb
 # (tests/windows/window_under_wine.sh) and installs and uninstalls it
 # (tests/windows/installer_under_wine.sh); screenshots go to
-# build-win/artifacts/. Prints the figures.
+# build-win/artifacts/. Prints the figures. The files written for Windows
+# alone (*_win32.cpp) get clang-tidy here, with the cross build's compile
+# database.
 #
 # Needs the Linux build in build/ for test_cli, the Linux zweifisch-cli and
 # the independent decryption; scripts/test.sh has made it, otherwise the
@@ -93,6 +95,9 @@ cmake -S . -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DGTest_DIR="$gtest/install/lib/cmake/GTest" "${launcher[@]}" >/dev/null
 build_failed=0
 cmake --build "$win" -j"$(nproc)" -- -k 0 || build_failed=1
+
+echo "== clang-tidy over the files written for Windows"
+scripts/check-style.sh --windows || build_failed=1
 
 echo "== Tests under wine"
 rm -f "$win/ctest-junit.xml" "$win/test_cli-under-wine.xml"

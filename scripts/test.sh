@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, runs the gates
 # (no memset/std::fill wipes, clang-format, clang-tidy) and every test, and
-# builds the Debian package and checks it with lintian; then the Windows
-# cross job (scripts/test-windows.sh): the Qt kit for Windows taken from its
-# cache or built once, the window, the command-line tool and their tests
-# built with mingw-w64 and tested under wine, the runnable folder, the zip
-# and the installer built and run under wine.
+# builds the Debian package and checks it with lintian, fuzzes each harness
+# of tests/fuzz briefly; then the Windows cross job (scripts/test-windows.sh):
+# the Qt kit for Windows taken from its cache or built once, the window, the
+# command-line tool and their tests built with mingw-w64 and tested under
+# wine, the runnable folder, the zip and the installer built and run under
+# wine.
 # With --sanitize the same suite runs again in a separate build (build-asan)
 # made with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
@@ -20,6 +21,10 @@ scripts/check-style.sh
 rm -f build/zweifisch_*.deb
 (cd build && cpack -G DEB >/dev/null)
 lintian --fail-on error,warning build/zweifisch_*.deb
+
+# Every harness of tests/fuzz for a short, fixed run (clang, libFuzzer and the
+# sanitizers, in build-fuzz).
+scripts/fuzz.sh --ci
 
 scripts/test-windows.sh
 

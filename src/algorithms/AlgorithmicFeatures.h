@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace zweifisch {
+
 // The feature flags that every algorithm reports; the ordinals are fixed.
 enum TAlgorithmicFeature : std::uint8_t {
     afStar = 0,                  // display name gets " *"
@@ -25,3 +27,5 @@ enum TAlgorithmicFeature : std::uint8_t {
 
 // A set of features in a 16-bit word: bit n set means ordinal n is a member.
 using TAlgorithmicFeatureSet = TEnumSet<TAlgorithmicFeature, std::uint16_t>;
+
+} // namespace zweifisch

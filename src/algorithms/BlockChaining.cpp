@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+namespace zweifisch {
+
 namespace {
 
 void CopyInto(TMemoryStream& target, const TMemoryStream& source) {
@@ -40,3 +42,5 @@ void TBlockChainLink::Encrypt_8bit(std::uint8_t Plaintext, std::uint8_t& Ciphert
 void TBlockChainLink::Decrypt_8bit(std::uint8_t& Plaintext, std::uint8_t Ciphertext) {
     Plaintext = Ciphertext;
 }
+
+} // namespace zweifisch

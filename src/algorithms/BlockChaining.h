@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace zweifisch {
+
 // How a chaining mode wants the stream-to-block adapter to drive it.
 enum TChainModeFlag : std::uint8_t {
     chNoIV = 0,         // no IV: zero IV, no nonce written
@@ -71,3 +73,5 @@ public:
                        std::shared_ptr<IBlockCodec> Cipher) = 0;
     virtual TChainModeFlags ChainingFeatures() const = 0;
 };
+
+} // namespace zweifisch

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace zweifisch {
+
 // The keyed single-block transform that a block cipher makes for one key.
 // It borrows the key, which must outlive it. Nothing here checks sizes.
 class IBlockCodec : public virtual IInterface {
@@ -53,3 +55,5 @@ public:
     virtual TBytes SelfTest_Plaintext() const = 0;
     virtual TBytes SelfTest_Ciphertext() const = 0;
 };
+
+} // namespace zweifisch

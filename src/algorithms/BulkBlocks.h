@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zweifisch {
+
 // Optional fast paths for long runs of whole blocks. The stream-to-block
 // engines hand a run of blocks to a chain link in one call when the link
 // offers this, instead of one call (and one output write) per block; the
@@ -34,3 +36,5 @@ public:
 protected:
     ~IBulkChainLink() = default;
 };
+
+} // namespace zweifisch

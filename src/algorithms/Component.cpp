@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zweifisch {
+
 TQuon_BaseNonVisualComponent::TQuon_BaseNonVisualComponent(TQuon_BaseNonVisualComponent* AOwner)
     : FOwner(AOwner) {
     if (FOwner != nullptr) {
@@ -61,3 +63,5 @@ void TQuon_BaseNonVisualComponent::NotifyRemoval() {
         std::erase(source->FFreeNotifies, this);
     }
 }
+
+} // namespace zweifisch

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 // Marker interface of the non-visual components.
 class IQuon_Component {
 public:
@@ -47,3 +49,5 @@ private:
     std::vector<TQuon_BaseNonVisualComponent*> FSubscriptions; // whose FFreeNotifies hold this one
     bool FRemovalNotified = false;
 };
+
+} // namespace zweifisch

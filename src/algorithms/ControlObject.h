@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace zweifisch {
+
 // A declared seed range: the algorithm accepts any seed of FMin to FMax
 // bytes, both included. Without one the seed length is fixed (SeedByteSize).
 struct IntegerRange {
@@ -41,3 +43,5 @@ inline std::optional<IntegerRange> DeclaredSeedRange(IInterface* algorithm) {
     }
     return declaration->SeedByteSizeRange();
 }
+
+} // namespace zweifisch

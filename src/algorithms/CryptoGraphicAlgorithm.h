@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // The root of all algorithm interfaces: what every stream cipher, block
 // cipher, chaining mode and hash tells about itself. Algorithm objects are
 // shared through std::shared_ptr and are read-only after creation.
@@ -20,3 +22,5 @@ public:
     // An encyclopedia article's name; may be empty.
     virtual std::u16string WikipediaReference() const = 0;
 };
+
+} // namespace zweifisch

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <type_traits>
 
+namespace zweifisch {
+
 // A set of the values of enumeration E held in the bits of Word: the value of
 // ordinal n is a member when bit n is set.
 template <typename E, typename Word> class TEnumSet {
@@ -41,3 +43,5 @@ private:
     }
     Word FBits = 0;
 };
+
+} // namespace zweifisch

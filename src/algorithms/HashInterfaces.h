@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace zweifisch {
+
 // The running state of one message under a hash algorithm; consumes whole
 // blocks. Shared (std::shared_ptr); used for exactly one message.
 class IHasher : public virtual IInterface {
@@ -77,3 +79,5 @@ class IHash_TestAccess : public virtual IInterface {
 public:
     virtual std::shared_ptr<IHasher> GetHasher() const = 0;
 };
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace zweifisch {
+
 // The common root of every interface and of every object that may be named
 // as "any object" (a Parameterize argument, a progress event's sender).
 //
@@ -28,3 +30,5 @@ template <typename I, typename T> std::shared_ptr<I> Supports(const std::shared_
 template <typename I, typename T> I* Supports(T* object) {
     return dynamic_cast<I*>(object);
 }
+
+} // namespace zweifisch

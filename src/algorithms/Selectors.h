@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace zweifisch {
+
 // Offered by whatever is handed to IStreamCipher::Parameterize (the codec):
 // the block cipher and chaining mode a block adapter should bind to.
 class IBlockCipherSelector : public virtual IInterface {
@@ -28,3 +30,5 @@ class IEventOrigin : public virtual IInterface {
 public:
     virtual void SetEventSender(IInterface* Sender) = 0;
 };
+
+} // namespace zweifisch

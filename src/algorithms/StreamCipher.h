@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace zweifisch {
+
 // One message being encrypted. Feed it pieces with Encrypt, then End_Encrypt;
 // ciphertext goes to the stream given to Start_Encrypt. After End_Encrypt only
 // Reset or release is allowed.
@@ -65,3 +67,5 @@ public:
 // Marker: the cipher turns bytes into Base64 text rather than ciphertext, so
 // the codec's text operations skip their own Base64 step.
 class IisBase64Converter : public virtual IInterface {};
+
+} // namespace zweifisch

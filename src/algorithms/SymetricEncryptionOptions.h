@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace zweifisch {
+
 class TMemoryStream;
 
 // Options carried through the cipher interfaces; the codec accepts only the
@@ -18,3 +20,5 @@ using TSymetricEncryptionOptionSet = TEnumSet<TSymetricEncryptionOption, std::ui
 // The hook through which an encryptor may hand out the initialisation vector
 // it chose. An empty function means "unset".
 using TSetMemStreamProc = std::function<void(TMemoryStream& Value)>;
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include "platform/Stream.h"
 
+namespace zweifisch {
+
 // The abstract symmetric key; each algorithm derives its own key class that
 // holds its key material.
 //
@@ -25,3 +27,5 @@ public:
 protected:
     TSymetricKey() = default;
 };
+
+} // namespace zweifisch

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace zweifisch {
+
 namespace {
 
 TBytes AsciiBytes(std::string_view text) {
@@ -107,3 +109,5 @@ TBytes TTwoFish::SelfTest_Plaintext() const {
 TBytes TTwoFish::SelfTest_Ciphertext() const {
     return AsciiBytes("CFD1D2E5A9BE9CDF501F13B892BD2248");
 }
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace zweifisch {
+
 // A Twofish key made from a seed: the first 32 seed bytes at most,
 // zero-padded to 16, 24 or 32 bytes. The whole seed is kept so that
 // SaveToStream and LoadFromStream round-trip to the same key.
@@ -90,3 +92,5 @@ public:
     IInterface* ControlObject() override { return this; }
     IntegerRange SeedByteSizeRange() const override { return {1, 32}; }
 };
+
+} // namespace zweifisch

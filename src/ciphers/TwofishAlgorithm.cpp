@@ -1,13 +1,16 @@
 #include "ciphers/TwofishAlgorithm.h"
 
-#include "ciphers/TwofishField.h"
-
+#include "ciphers/StackBurn.h"
+#include "ciphers/TwofishAvx2.h"
 #include "ciphers/TwofishEncryptLoop.h"
+#include "ciphers/TwofishField.h"
 #include "ciphers/TwofishWide.h"
 #include "platform/Wipe.h"
 
 #include <array>
 #include <cstring>
+
+namespace zweifisch {
 
 namespace twofish {
 namespace {
@@ -401,9 +404,17 @@ void EncryptCbcPortable(const KeySchedule& schedule, std::uint8_t* chain, const 
 
 void DecryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
                 std::uint8_t* out, std::size_t blocks) {
-    const std::size_t done = wide::DecryptCbc(schedule, chain, in, out, blocks);
+    // The widest path the processor level allows takes what it can; the
+    // narrower ones take the rest.
+    std::size_t done = wide::DecryptCbc(schedule, chain, in, out, blocks);
+    done += avx2::DecryptCbc(schedule, chain, in + BlockBytes * done, out + BlockBytes * done,
+                             blocks - done);
+    if (done == blocks)
+        return;
     DecryptCbcPortable(schedule, chain, in + BlockBytes * done, out + BlockBytes * done,
                        blocks - done);
+    // The interleaved rounds spill state words (under 256 bytes with GCC 12).
+    BurnStack<1024>();
 }
 
 void DecryptCbcPortable(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
@@ -413,7 +424,7 @@ void DecryptCbcPortable(const KeySchedule& schedule, std::uint8_t* chain, const 
     const Word* k = schedule.subKeys;
     Word previous[4] = {LoadLe(chain), LoadLe(chain + 4), LoadLe(chain + 8), LoadLe(chain + 12)};
     while (blocks != 0) {
-        constexpr std::size_t Lanes = 3;
+        constexpr std::size_t Lanes = 4;
         const std::size_t n = blocks < Lanes ? 1 : Lanes;
         Word a[Lanes], b[Lanes], c[Lanes], d[Lanes];
         Word cipher[Lanes][4];
@@ -457,3 +468,5 @@ void Burn(KeySchedule& schedule) {
 }
 
 } // namespace twofish
+
+} // namespace zweifisch

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zweifisch {
+
 // The bare Twofish block cipher (128-bit blocks, 128-, 192- or 256-bit keys),
 // free of any stream or key-object plumbing so that the key classes, the
 // chaining code and the benchmarks all share one fast implementation.
@@ -53,3 +55,5 @@ void DecryptCbcPortable(const KeySchedule& schedule, std::uint8_t* chain, const 
 void Burn(KeySchedule& schedule);
 
 } // namespace twofish
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace zweifisch {
+
 namespace twofish::loop {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -74,15 +76,15 @@ void StoreWord(std::uint8_t* p, std::uint32_t w) {
 // One word of the next block's input: plaintext xor input whitening xor the
 // previous block's output whitening, and last (the only step that waits for
 // the previous block) the word left by its rounds.
-#define ZF_INPUT(offset, k, kOut, last, into)                                                      \
+#define ZF_INPUT(offset, k, OutBytes, last, into)                                                  \
     "movl " offset "(%[in]), %%" into "\n\t"                                                       \
     "xorl " k "(%[s]), %%" into "\n\t"                                                             \
-    "xorl " kOut "(%[s]), %%" into "\n\t"                                                          \
+    "xorl " OutBytes "(%[s]), %%" into "\n\t"                                                      \
     "xorl %%e" last "x, %%" into "\n\t"
 
-#define ZF_OUTPUT(offset, kOut, word)                                                              \
+#define ZF_OUTPUT(offset, OutBytes, word)                                                          \
     "movl %%e" word "x, %%esi\n\t"                                                                 \
-    "xorl " kOut "(%[s]), %%esi\n\t"                                                               \
+    "xorl " OutBytes "(%[s]), %%esi\n\t"                                                           \
     "movl %%esi, " offset "(%[out])\n\t"
 
 bool Available() {
@@ -152,3 +154,5 @@ void EncryptCbc(const KeySchedule&, std::uint8_t*, const std::uint8_t*, std::uin
 #endif
 
 } // namespace twofish::loop
+
+} // namespace zweifisch

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zweifisch {
+
 // Twofish CBC encryption as one x86-64 loop with a fixed register plan: the
 // four state words, the schedule's address and the running pointers stay in
 // registers for the whole run, and each round is scheduled so that the word
@@ -21,3 +23,5 @@ void EncryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const std::uin
                 std::uint8_t* out, std::size_t blocks);
 
 } // namespace twofish::loop
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace zweifisch {
+
 // The finite-field arithmetic of Twofish's key schedule and MDS step, shared
 // by the portable cipher and the vectorised decryption.
 namespace twofish::field {
@@ -32,3 +34,5 @@ constexpr std::uint8_t Mds[4][4] = {
 };
 
 } // namespace twofish::field
+
+} // namespace zweifisch

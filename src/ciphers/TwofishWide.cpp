@@ -12,11 +12,10 @@
 // after a run-time check, so the binary stays portable.
 #include "ciphers/TwofishWide.h"
 
+#include "ciphers/PaddedGroup.h"
+#include "ciphers/StackBurn.h"
 #include "ciphers/TwofishField.h"
-
-#include "platform/Wipe.h"
-
-#include <algorithm>
+#include "platform/ProcessorLevel.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ZF_WIDE 1
@@ -29,6 +28,8 @@
 #endif
 #include <immintrin.h>
 #endif
+
+namespace zweifisch {
 
 namespace twofish::wide {
 
@@ -243,34 +244,18 @@ ZF_TARGET std::size_t Run(const KeySchedule& schedule, std::uint8_t* chain, cons
     // The last whole sets go through a zero-padded copy.
     const std::size_t rest = (blocks - done) / 16 * 16;
     if (rest != 0) {
-        alignas(64) std::uint8_t group[16 * GroupBlocks] = {};
-        std::copy_n(in + 16 * done, 16 * rest, group);
-        std::copy_n(group + 16 * (rest - 1), 16, chain);
-        DecryptGroup(kernel, previous, group, group);
-        std::copy_n(group, 16 * rest, out + 16 * done);
-        SecureZero(group, sizeof group);
+        TPaddedGroup<GroupBlocks> group(in + 16 * done, rest, chain);
+        DecryptGroup(kernel, previous, group.Bytes(), group.Bytes());
+        group.CopyOut(out + 16 * done);
         done += rest;
     }
     return done;
 }
 
-// Run keeps copies of the S-boxes and spilled vector registers in its stack
-// frame (about 7.1 KiB with GCC 12, the padded group included). A frame of
-// 12 KiB zeroed at the same depth right afterwards overwrites them.
-__attribute__((noinline)) void BurnStack() {
-    unsigned char frame[12 * 1024];
-    SecureZero(frame, sizeof frame);
-}
-
 } // namespace
 
 bool Available() {
-    static const bool available = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("gfni");
-    }();
-    return available;
+    return ProcessorLevel() >= TProcessorLevel::Avx512;
 }
 
 std::size_t DecryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const std::uint8_t* in,
@@ -278,7 +263,9 @@ std::size_t DecryptCbc(const KeySchedule& schedule, std::uint8_t* chain, const s
     if (!Available() || blocks < 16)
         return 0;
     const std::size_t done = Run(schedule, chain, in, out, blocks);
-    BurnStack();
+    // Run keeps copies of the S-boxes and spilled vector registers in its
+    // stack frame (about 7.2 KiB with GCC 12, the padded group included).
+    BurnStack<12 * 1024>();
     return done;
 }
 
@@ -298,3 +285,5 @@ std::size_t DecryptCbc(const KeySchedule&, std::uint8_t*, const std::uint8_t*, s
 #endif
 
 } // namespace twofish::wide
+
+} // namespace zweifisch

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // The file operations' dialogs for the command line, which asks nothing:
 // each question is answered by its option (--force, --no-check,
 // --allow-lossy-password), and a "Nein" or an error becomes one line on
@@ -12,9 +14,9 @@
 // The tool's messages: "zweifisch-cli: " and one German line naming the
 // user's files as typed, control characters escaped; texts shared with the
 // window keep their capital and "!", the tool's own start in lower case.
-class CliDialogs : public IMessageDialogs {
+class TCliDialogs : public IMessageDialogs {
 public:
-    CliDialogs(bool force, bool noCheck, bool allowLossyPassword)
+    TCliDialogs(bool force, bool noCheck, bool allowLossyPassword)
         : FForce(force), FNoCheck(noCheck), FAllowLossyPassword(allowLossyPassword) {}
 
     void ShowError(const std::u16string& text) override;
@@ -38,7 +40,8 @@ private:
 };
 
 // Writes "zweifisch-cli: " and the message as one line on standard error,
-// control characters (of file names, say) shown escaped: "\n", "\x1b", "\u009b".
+// control characters (of file names, say) shown escaped: "\n", "\x1b", "\u009b",
+// "\u202e", "\x9b".
 void ReportError(const std::string& message);
 
 // The line that refuses an existing output without --force.
@@ -49,9 +52,13 @@ std::string OutputExistsMessage(const std::string& outputName);
 std::string LossyPasswordMessage();
 
 // Text with every control character shown escaped: "\n", "\r", "\t", "\x1b"
-// for C0 controls and DEL, "\u009b" for C1 controls; all else as it is.
+// for C0 controls and DEL, "\u009b" for C1 controls, "\u202e" for the
+// bidirectional controls, "\x9b" for a byte that is no UTF-8; all else as it
+// is (platform/VisibleText.h).
 std::string EscapeControls(const std::string& text);
 
 // The line that refuses decrypted content that does not fit the type named by
 // extension (".pdf").
 std::string ImplausibleContentMessage(const std::string& extension);
+
+} // namespace zweifisch

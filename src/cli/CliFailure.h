@@ -3,9 +3,13 @@
 #include <stdexcept>
 #include <string>
 
+namespace zweifisch {
+
 // A failure of the tool's own checks (exit status 1); the message is German
 // and says what is wrong.
-class CliFailure : public std::runtime_error {
+class TCliFailure : public std::runtime_error {
 public:
-    explicit CliFailure(const std::string& message) : std::runtime_error(message) {}
+    explicit TCliFailure(const std::string& message) : std::runtime_error(message) {}
 };
+
+} // namespace zweifisch

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 
+namespace zweifisch {
+
 namespace {
 
 bool IsHelp(const std::string& argument) {
@@ -41,7 +43,7 @@ public:
             return *option.Value;
         }
         if (AtEnd()) {
-            throw UsageError("Option " + option.Name + " braucht einen Wert");
+            throw TUsageError("Option " + option.Name + " braucht einen Wert");
         }
         return Next();
     }
@@ -57,16 +59,16 @@ bool IsOption(const std::string& argument) {
 
 [[noreturn]] void UnknownOption(const std::string& name) {
     if (name == "--password" || name == "-p") {
-        throw UsageError("unbekannte Option " + name +
-                         ": das Passwort wird nie auf der Befehlszeile angenommen "
-                         "(--password-file DATEI verwenden)");
+        throw TUsageError("unbekannte Option " + name +
+                          ": das Passwort wird nie auf der Befehlszeile angenommen "
+                          "(--password-file DATEI verwenden)");
     }
-    throw UsageError("unbekannte Option " + name);
+    throw TUsageError("unbekannte Option " + name);
 }
 
 void NoValueExpected(const TOption& option) {
     if (option.Value) {
-        throw UsageError("Option " + option.Name + " nimmt keinen Wert");
+        throw TUsageError("Option " + option.Name + " nimmt keinen Wert");
     }
 }
 
@@ -74,7 +76,7 @@ void NoValueExpected(const TOption& option) {
 std::string ParseType(const std::string& text) {
     std::string type = text.starts_with('.') ? text : "." + text;
     if (!IsCheckedExtension(FromUtf8(type))) {
-        throw UsageError("--type: unbekannter Typ \"" + text + "\"");
+        throw TUsageError("--type: unbekannter Typ \"" + text + "\"");
     }
     return type;
 }
@@ -94,11 +96,11 @@ TCryptOptions ParseCrypt(TArgumentCursor& cursor) {
             optionsEnded = true;
         } else if (option.Name == "--password-file") {
             if (options.PasswordFile) {
-                throw UsageError("Option --password-file ist doppelt angegeben");
+                throw TUsageError("Option --password-file ist doppelt angegeben");
             }
             options.PasswordFile = cursor.ValueOf(option);
             if (options.PasswordFile->empty()) {
-                throw UsageError("Option --password-file braucht einen Dateinamen");
+                throw TUsageError("Option --password-file braucht einen Dateinamen");
             }
         } else if (option.Name == "--force") {
             NoValueExpected(option);
@@ -110,7 +112,7 @@ TCryptOptions ParseCrypt(TArgumentCursor& cursor) {
             NoValueExpected(option);
             bool wanted = option.Name == "--progress";
             if (options.Progress && *options.Progress != wanted) {
-                throw UsageError("--progress und --no-progress schließen einander aus");
+                throw TUsageError("--progress und --no-progress schließen einander aus");
             }
             options.Progress = wanted;
         } else if (option.Name == "--no-check") {
@@ -123,11 +125,11 @@ TCryptOptions ParseCrypt(TArgumentCursor& cursor) {
         }
     }
     if (files.size() != 2) {
-        throw UsageError(files.size() < 2 ? "EINGABE und AUSGABE fehlen"
-                                          : "zu viele Dateinamen (erwartet: EINGABE AUSGABE)");
+        throw TUsageError(files.size() < 2 ? "EINGABE und AUSGABE fehlen"
+                                           : "zu viele Dateinamen (erwartet: EINGABE AUSGABE)");
     }
     if (std::any_of(files.begin(), files.end(), [](const auto& file) { return file.empty(); })) {
-        throw UsageError("leerer Dateiname");
+        throw TUsageError("leerer Dateiname");
     }
     options.Input = files[0];
     options.Output = files[1];
@@ -140,9 +142,9 @@ int ParseLength(const std::string& text) {
     auto [last, error] = std::from_chars(text.data(), end, length);
     if (error != std::errc() || last != end || length < TGenPassOptions::MinLength ||
         length > TGenPassOptions::MaxLength) {
-        throw UsageError("--length erwartet eine ganze Zahl von " +
-                         std::to_string(TGenPassOptions::MinLength) + " bis " +
-                         std::to_string(TGenPassOptions::MaxLength) + ", nicht \"" + text + "\"");
+        throw TUsageError("--length erwartet eine ganze Zahl von " +
+                          std::to_string(TGenPassOptions::MinLength) + " bis " +
+                          std::to_string(TGenPassOptions::MaxLength) + ", nicht \"" + text + "\"");
     }
     return length;
 }
@@ -152,7 +154,7 @@ TGenPassOptions ParseGenPass(TArgumentCursor& cursor) {
     while (!cursor.AtEnd()) {
         const std::string& argument = cursor.Next();
         if (!IsOption(argument)) {
-            throw UsageError("genpass nimmt keine Dateinamen: " + argument);
+            throw TUsageError("genpass nimmt keine Dateinamen: " + argument);
         }
         TOption option = SplitOption(argument);
         if (option.Name == "--length") {
@@ -183,10 +185,10 @@ TGenPassOptions ParseGenPass(TArgumentCursor& cursor) {
 // whose name tells no type.
 void CheckDecryptOnlyOptions(TCliCommand command, const TCryptOptions& options) {
     if (command != TCliCommand::ccDecrypt && (options.NoCheck || options.Type)) {
-        throw UsageError("--no-check und --type gelten nur für decrypt");
+        throw TUsageError("--no-check und --type gelten nur für decrypt");
     }
     if (options.Type && options.Output != "-") {
-        throw UsageError("--type gilt nur, wenn AUSGABE - (die Standardausgabe) ist");
+        throw TUsageError("--type gilt nur, wenn AUSGABE - (die Standardausgabe) ist");
     }
 }
 
@@ -195,7 +197,7 @@ void CheckDecryptOnlyOptions(TCliCommand command, const TCryptOptions& options) 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     TCommandLine result;
     if (arguments.empty()) {
-        throw UsageError("Befehl fehlt (encrypt, decrypt oder genpass)");
+        throw TUsageError("Befehl fehlt (encrypt, decrypt oder genpass)");
     }
     // "--help" or "--version" anywhere before "--" asks for the help text or
     // the version, whatever else is there; the first of them counts.
@@ -225,7 +227,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         result.Command = TCliCommand::ccGenPass;
         result.GenPass = ParseGenPass(cursor);
     } else {
-        throw UsageError("unbekannter Befehl \"" + command + "\" (encrypt, decrypt oder genpass)");
+        throw TUsageError("unbekannter Befehl \"" + command + "\" (encrypt, decrypt oder genpass)");
     }
     return result;
 }
+
+} // namespace zweifisch

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "password/PasswordGenerator.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace zweifisch {
 
 // What the command line asks for.
 enum class TCliCommand { ccHelp, ccVersion, ccEncrypt, ccDecrypt, ccGenPass };
@@ -24,7 +28,7 @@ struct TCryptOptions {
 struct TGenPassOptions {
     static constexpr int MinLength = 6;
     static constexpr int MaxLength = 256;
-    int Length = 6;
+    int Length = ProposedPasswordLength;
     bool Special = false;
     bool Upper = false;
     bool Lower = false;
@@ -38,11 +42,13 @@ struct TCommandLine {
 };
 
 // Wrong use of the command line; the message says what is wrong (German).
-class UsageError : public std::runtime_error {
+class TUsageError : public std::runtime_error {
 public:
-    explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+    explicit TUsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
 // Parses the arguments that follow the program's name. "-" is a file name
 // (standard input or output), "--" ends the options. Throws UsageError.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include "platform/PosixFiles.h"
 
+namespace zweifisch {
+
 namespace {
 
 constexpr int StandardErrorDescriptor = 2;
@@ -14,3 +16,5 @@ void WriteStandardError(std::string_view text) {
         static_cast<void>(WriteFully(StandardErrorDescriptor, text.data(), text.size()));
     }
 }
+
+} // namespace zweifisch

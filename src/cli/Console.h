@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zweifisch {
+
 // The tool's standard streams and console. Text is UTF-8 inside the tool; a
 // Windows console shows it through its own UTF-16 interface, everything else
 // gets the UTF-8 bytes.
@@ -31,3 +33,5 @@ TConsoleWrite WriteToConsole(int descriptor, std::string_view text);
 // Writes UTF-8 text to standard error as it is, or to a console as its
 // characters. Best effort: a message that cannot be shown is dropped.
 void WriteStandardError(std::string_view text);
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+namespace zweifisch {
+
 std::vector<std::string> ProgramArguments(int argc, char* argv[]) {
     return {argv + (argc > 0 ? 1 : 0), argv + argc};
 }
@@ -16,3 +18,5 @@ TConsoleWrite WriteToConsole(int /*descriptor*/, std::string_view /*text*/) {
     // Terminals here take UTF-8 as it is.
     return TConsoleWrite::cwNoConsole;
 }
+
+} // namespace zweifisch

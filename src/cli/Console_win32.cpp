@@ -12,6 +12,8 @@
 
 #include <shellapi.h>
 
+namespace zweifisch {
+
 namespace {
 
 HANDLE HandleOf(int descriptor) {
@@ -76,3 +78,5 @@ TConsoleWrite WriteToConsole(int descriptor, std::string_view text) {
     }
     return TConsoleWrite::cwShown;
 }
+
+} // namespace zweifisch

@@ -19,6 +19,8 @@
 #include <optional>
 #include <unistd.h>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr const char* StandardStream = "-";
@@ -28,7 +30,7 @@ constexpr const char* StandardStream = "-";
 std::u16string NameAsText(const std::string& name) {
     std::u16string text = FromUtf8(name);
     if (ToUtf8(text) != name) {
-        throw CliFailure("Dateiname ist kein gültiges UTF-8: " + name);
+        throw TCliFailure("Dateiname ist kein gültiges UTF-8: " + name);
     }
     return text;
 }
@@ -65,10 +67,10 @@ void ReadPassword(bool encrypt, const TCryptOptions& options, TPasswordHolder& p
     } else if (options.Input != StandardStream && IsTerminal(STDIN_FILENO)) {
         PromptPassword(encrypt, password.Text);
     } else {
-        throw UsageError(options.Input == StandardStream
-                             ? "--password-file DATEI fehlt (die Standardeingabe ist EINGABE)"
-                             : "--password-file DATEI fehlt (die Standardeingabe ist kein "
-                               "Terminal, das Passwort kann nicht abgefragt werden)");
+        throw TUsageError(options.Input == StandardStream
+                              ? "--password-file DATEI fehlt (die Standardeingabe ist EINGABE)"
+                              : "--password-file DATEI fehlt (die Standardeingabe ist kein "
+                                "Terminal, das Passwort kann nicht abgefragt werden)");
     }
 }
 
@@ -85,13 +87,13 @@ TInput OpenInput(const std::string& input) {
         return {{}, STDIN_FILENO, false};
     }
     const std::u16string name = NameAsText(input);
-    switch (QueryEntry(input).Kind) {
+    switch (StatPath(input).Kind()) {
     case TEntryKind::ekDirectory:
-        throw CliFailure(ToUtf8(DirectoryText(name)));
+        throw TCliFailure(ToUtf8(DirectoryText(name)));
     case TEntryKind::ekOther: {
         const int stream = OpenDescriptor(input, TOpenAccess::oaRead);
         if (stream < 0) {
-            throw CliFailure(ToUtf8(UnreadableFileText(name, LastSystemReason())));
+            throw TCliFailure(ToUtf8(UnreadableFileText(name, LastSystemReason())));
         }
         return {name, stream, true};
     }
@@ -133,7 +135,7 @@ int RunCrypt(TDirection direction, const TCryptOptions& options) {
     request.ExpectedType = ExpectedType(options);
 
     TPasswordHolder password;
-    CliDialogs dialogs(options.Force, options.NoCheck, options.AllowLossyPassword);
+    TCliDialogs dialogs(options.Force, options.NoCheck, options.AllowLossyPassword);
     const std::unique_ptr<TPreparedOperation> prepared = PrepareOperation(
         request,
         [&]() -> const std::u16string& {
@@ -144,16 +146,18 @@ int RunCrypt(TDirection direction, const TCryptOptions& options) {
         dialogs);
     if (prepared == nullptr) {
         if (!dialogs.HasReported()) {
-            throw CliFailure("Datei " + options.Output + " wurde nicht erstellt");
+            throw TCliFailure("Datei " + options.Output + " wurde nicht erstellt");
         }
         return 1;
     }
-    ProgressMeter meter(options.Progress.value_or(IsTerminal(STDERR_FILENO)),
-                        prepared->SourceSize());
+    TProgressMeter meter(options.Progress.value_or(IsTerminal(STDERR_FILENO)),
+                         prepared->SourceSize());
     const bool done = prepared->Execute([&meter](std::int64_t done) { meter.Update(done); });
     meter.Finish();
     if (!done) {
-        throw CliFailure("Datei " + options.Output + " wurde nicht erstellt");
+        throw TCliFailure("Datei " + options.Output + " wurde nicht erstellt");
     }
     return 0;
 }
+
+} // namespace zweifisch

@@ -7,6 +7,8 @@
 #include "platform/TextEncoding.h"
 #include "platform/Wipe.h"
 
+namespace zweifisch {
+
 int RunGenPass(const TGenPassOptions& options) {
     std::u16string password =
         GenPassword(options.Length, options.Special, options.Upper, options.Lower, options.Digits);
@@ -19,3 +21,5 @@ int RunGenPass(const TGenPassOptions& options) {
     WriteStandardError(ToUtf8(GetSecurityText(CheckSecurity(password))) + "\n");
     return 0;
 }
+
+} // namespace zweifisch

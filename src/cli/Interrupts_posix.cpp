@@ -5,10 +5,12 @@
 
 #include <csignal>
 
+namespace zweifisch {
+
 namespace {
 
 extern "C" void EndOnSignal(int signal) {
-    AtomicReplacement::RemovePendingTemporaryFile();
+    TAtomicReplacement::RemovePendingTemporaryFile();
     RestoreTerminalEcho();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -24,3 +26,5 @@ void InstallInterruptHandlers() {
         sigaction(signal, &action, nullptr);
     }
 }
+
+} // namespace zweifisch

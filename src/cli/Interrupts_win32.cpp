@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+namespace zweifisch {
+
 namespace {
 
 // Linux's signal numbers, for the exit status.
@@ -40,3 +42,5 @@ int ExitStatusForConsoleEvent(unsigned long event) {
 void InstallInterruptHandlers() {
     SetConsoleCtrlHandler(EndOnConsoleEvent, TRUE);
 }
+
+} // namespace zweifisch

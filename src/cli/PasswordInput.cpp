@@ -8,6 +8,8 @@
 #include "platform/Utf8.h"
 #include "platform/Wipe.h"
 
+namespace zweifisch {
+
 namespace {
 
 // Longer files are surely not password files.
@@ -34,15 +36,15 @@ void DecodePasswordUtf8(std::string_view bytes, std::u16string& text) {
                                             bytes.size());
     if (!AppendUtf8AsUtf16(raw, text, TUtf8Policy::Strict)) {
         Wipe(text);
-        throw CliFailure("Passwort ist kein gültiges UTF-8");
+        throw TCliFailure("Passwort ist kein gültiges UTF-8");
     }
 }
 
 void ReadPasswordFile(const std::string& fileName, std::u16string& password) {
     const int file = OpenDescriptor(fileName, TOpenAccess::oaRead);
     if (file < 0) {
-        throw CliFailure("Passwortdatei " + fileName +
-                         " nicht lesbar: " + ToUtf8(SystemErrorText(LastSystemReason())));
+        throw TCliFailure("Passwortdatei " + fileName +
+                          " nicht lesbar: " + ToUtf8(SystemErrorText(LastSystemReason())));
     }
     std::string content(MaxPasswordBytes + 1, '\0');
     TWipeGuard contentGuard(content);
@@ -50,12 +52,12 @@ void ReadPasswordFile(const std::string& fileName, std::u16string& password) {
     const TSystemReason error = LastSystemReason();
     CloseDescriptor(file);
     if (got < 0) {
-        throw CliFailure("Passwortdatei " + fileName +
-                         " nicht lesbar: " + ToUtf8(SystemErrorText(error)));
+        throw TCliFailure("Passwortdatei " + fileName +
+                          " nicht lesbar: " + ToUtf8(SystemErrorText(error)));
     }
     const auto filled = static_cast<std::size_t>(got);
     if (filled > MaxPasswordBytes) {
-        throw CliFailure("Passwortdatei " + fileName + " ist zu groß für ein Passwort");
+        throw TCliFailure("Passwortdatei " + fileName + " ist zu groß für ein Passwort");
     }
     content.resize(filled);
     // Editors on some systems start a UTF-8 file with a byte-order mark; it
@@ -76,6 +78,8 @@ void PromptPassword(bool confirm, std::u16string& password) {
     TWipeGuard againGuard(again);
     AskPasswordOnce("Passwort wiederholen: ", again);
     if (password != again) {
-        throw CliFailure("die beiden Passwörter stimmen nicht überein");
+        throw TCliFailure("die beiden Passwörter stimmen nicht überein");
     }
 }
+
+} // namespace zweifisch

@@ -3,13 +3,15 @@
 #include <string>
 #include <string_view>
 
+namespace zweifisch {
+
 // Where the password comes from: a file or the terminal, never the command
 // line. The results are secrets: they are written into the caller's text so
 // that no stray copy is left behind, and the caller wipes it when done.
 
 // The password in a UTF-8 file, without one leading byte-order mark and
 // without one trailing "\n" or "\r\n".
-// Throws CliFailure when the file cannot be read or is not UTF-8.
+// Throws TCliFailure when the file cannot be read or is not UTF-8.
 void ReadPasswordFile(const std::string& fileName, std::u16string& password);
 
 // Strict UTF-8 to UTF-16: overlong forms, surrogates and code points above
@@ -31,3 +33,5 @@ void AskPasswordOnce(const char* prompt, std::u16string& password);
 // Async-signal-safe, for the handlers that end the process, and safe to call
 // from another thread (Windows runs its console handler on one).
 void RestoreTerminalEcho() noexcept;
+
+} // namespace zweifisch

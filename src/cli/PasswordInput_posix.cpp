@@ -3,6 +3,7 @@
 #include "cli/CliFailure.h"
 #include "operations/OperationTexts.h"
 #include "platform/PosixFiles.h"
+#include "platform/ScopeExit.h"
 #include "platform/SystemError.h"
 #include "platform/TextEncoding.h"
 #include "platform/Wipe.h"
@@ -13,6 +14,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace zweifisch {
+
 namespace {
 
 // Longer lines are surely not passwords.
@@ -22,22 +25,18 @@ constexpr std::size_t MaxPasswordBytes = std::size_t{64} * 1024;
 struct termios gSavedTerminal {};
 volatile std::sig_atomic_t gEchoIsOff = 0;
 
-class TEchoOff {
-public:
-    TEchoOff() {
-        if (::tcgetattr(STDIN_FILENO, &gSavedTerminal) != 0) {
-            throw CliFailure(std::string("Terminal nicht nutzbar: ") + std::strerror(errno));
-        }
-        struct termios quiet = gSavedTerminal;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        quiet.c_lflag |= ECHONL;
-        gEchoIsOff = 1;
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+// Switches the echo of typed characters off; RestoreTerminalEcho switches
+// it on again.
+void SwitchEchoOff() {
+    if (::tcgetattr(STDIN_FILENO, &gSavedTerminal) != 0) {
+        throw TCliFailure("Terminal nicht nutzbar: " + ToUtf8(SystemErrorText(LastSystemReason())));
     }
-    ~TEchoOff() { RestoreTerminalEcho(); }
-    TEchoOff(const TEchoOff&) = delete;
-    TEchoOff& operator=(const TEchoOff&) = delete;
-};
+    struct termios quiet = gSavedTerminal;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    quiet.c_lflag |= ECHONL;
+    gEchoIsOff = 1;
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+}
 
 void WriteToTerminal(const char* text) {
     // A prompt that cannot be shown is no reason to stop: the answer is read anyway.
@@ -52,12 +51,12 @@ void ReadLine(std::string& line) {
         char byte = 0;
         const std::int64_t count = ReadSome(STDIN_FILENO, &byte, 1);
         if (count < 0) {
-            throw CliFailure("Passwort nicht lesbar: " +
-                             ToUtf8(SystemErrorText(LastSystemReason())));
+            throw TCliFailure("Passwort nicht lesbar: " +
+                              ToUtf8(SystemErrorText(LastSystemReason())));
         }
         if (count == 0) {
             if (line.empty()) {
-                throw CliFailure("kein Passwort eingegeben");
+                throw TCliFailure("kein Passwort eingegeben");
             }
             return;
         }
@@ -67,7 +66,7 @@ void ReadLine(std::string& line) {
             return;
         }
         if (line.size() >= MaxPasswordBytes) {
-            throw CliFailure("Passwort zu lang");
+            throw TCliFailure("Passwort zu lang");
         }
         line += byte;
     }
@@ -82,7 +81,8 @@ void AskPasswordOnce(const char* prompt, std::u16string& password) {
     {
         // Echo goes off before the prompt shows, so that nothing typed in
         // answer to it can appear on the screen.
-        TEchoOff echoOff;
+        SwitchEchoOff();
+        const TScopeExit echoOn([] { RestoreTerminalEcho(); });
         WriteToTerminal(prompt);
         ReadLine(line);
     }
@@ -95,3 +95,5 @@ void RestoreTerminalEcho() noexcept {
         gEchoIsOff = 0;
     }
 }
+
+} // namespace zweifisch

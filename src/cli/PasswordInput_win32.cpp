@@ -5,11 +5,14 @@
 #include "cli/PasswordLine.h"
 #include "cli/WindowsConsole.h"
 #include "operations/OperationTexts.h"
+#include "platform/ScopeExit.h"
 #include "platform/SystemError.h"
 #include "platform/TextEncoding.h"
 
 #include <atomic>
 #include <windows.h>
+
+namespace zweifisch {
 
 namespace {
 
@@ -23,32 +26,28 @@ std::string LastErrorText() {
     return ToUtf8(SystemErrorText(LastSystemReason()));
 }
 
-class TEchoOff {
-public:
-    TEchoOff() {
-        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-        DWORD mode = 0;
-        if (GetConsoleMode(input, &mode) == 0) {
-            throw CliFailure("Konsole nicht nutzbar: " + LastErrorText());
-        }
-        gConsoleInput = input;
-        gSavedMode = mode;
-        gEchoIsOff = true;
-        if (SetConsoleMode(input, EchoOffConsoleMode(mode)) == 0) {
-            RestoreTerminalEcho();
-            throw CliFailure("Konsole nicht nutzbar: " + LastErrorText());
-        }
+// Switches the echo of typed characters off; RestoreTerminalEcho switches
+// it on again.
+void SwitchEchoOff() {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(input, &mode) == 0) {
+        throw TCliFailure("Konsole nicht nutzbar: " + LastErrorText());
     }
-    ~TEchoOff() { RestoreTerminalEcho(); }
-    TEchoOff(const TEchoOff&) = delete;
-    TEchoOff& operator=(const TEchoOff&) = delete;
-};
+    gConsoleInput = input;
+    gSavedMode = mode;
+    gEchoIsOff = true;
+    if (SetConsoleMode(input, EchoOffConsoleMode(mode)) == 0) {
+        RestoreTerminalEcho();
+        throw TCliFailure("Konsole nicht nutzbar: " + LastErrorText());
+    }
+}
 
 std::size_t ReadConsoleUnits(char16_t* buffer, std::size_t capacity) {
     DWORD count = 0;
     if (ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), buffer, static_cast<DWORD>(capacity), &count,
                      nullptr) == 0) {
-        throw CliFailure("Passwort nicht lesbar: " + LastErrorText());
+        throw TCliFailure("Passwort nicht lesbar: " + LastErrorText());
     }
     return count;
 }
@@ -64,7 +63,8 @@ void AskPasswordOnce(const char* prompt, std::u16string& password) {
     {
         // Echo goes off before the prompt shows, so that nothing typed in
         // answer to it can appear on the screen.
-        TEchoOff echoOff;
+        SwitchEchoOff();
+        const TScopeExit echoOn([] { RestoreTerminalEcho(); });
         WriteStandardError(prompt);
         ReadPasswordLine(ReadConsoleUnits, password);
     }
@@ -77,3 +77,5 @@ void RestoreTerminalEcho() noexcept {
         SetConsoleMode(gConsoleInput.load(), gSavedMode.load());
     }
 }
+
+} // namespace zweifisch

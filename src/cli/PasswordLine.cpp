@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr char16_t EndOfInputMark = 0x1A; // Ctrl+Z, the console's end of input
@@ -29,7 +31,7 @@ void ReadPasswordLine(const TReadUnits& read, std::u16string& line) {
             if (piece[i] == u'\n') {
                 ended = true;
             } else if (line.size() > MaxPasswordUnits) {
-                throw CliFailure("Passwort zu lang");
+                throw TCliFailure("Passwort zu lang");
             } else {
                 line.push_back(piece[i]);
             }
@@ -40,9 +42,11 @@ void ReadPasswordLine(const TReadUnits& read, std::u16string& line) {
         line.pop_back();
     }
     if (line.size() > MaxPasswordUnits) {
-        throw CliFailure("Passwort zu lang");
+        throw TCliFailure("Passwort zu lang");
     }
     if ((!ended && line.empty()) || line == std::u16string_view(&EndOfInputMark, 1)) {
-        throw CliFailure("kein Passwort eingegeben");
+        throw TCliFailure("kein Passwort eingegeben");
     }
 }
+
+} // namespace zweifisch

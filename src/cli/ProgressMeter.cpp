@@ -4,18 +4,20 @@
 
 #include <chrono>
 
-ProgressMeter::ProgressMeter(bool enabled, std::int64_t total, std::FILE* out, TClock clock)
+namespace zweifisch {
+
+TProgressMeter::TProgressMeter(bool enabled, std::int64_t total, std::FILE* out, TClock clock)
     : FEnabled(enabled), FTotal(total), FOut(out), FClock(std::move(clock)), FStart(FClock()) {
     FEstimate.Add(0.0, 0);
 }
 
-double ProgressMeter::SteadySeconds() {
+double TProgressMeter::SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-std::string ProgressMeter::Line(std::int64_t done, std::int64_t total, std::optional<double> rate,
-                                std::optional<double> secondsLeft) {
+std::string TProgressMeter::Line(std::int64_t done, std::int64_t total, std::optional<double> rate,
+                                 std::optional<double> secondsLeft) {
     std::string line;
     if (total >= 0) {
         const std::string percent = std::to_string(PercentDone(done, total));
@@ -33,7 +35,7 @@ std::string ProgressMeter::Line(std::int64_t done, std::int64_t total, std::opti
     return line;
 }
 
-void ProgressMeter::Update(std::int64_t done) {
+void TProgressMeter::Update(std::int64_t done) {
     if (!FEnabled) {
         return;
     }
@@ -49,7 +51,7 @@ void ProgressMeter::Update(std::int64_t done) {
     Draw(Line(done, FTotal, FEstimate.BytesPerSecond(), FEstimate.SecondsLeft(FTotal)));
 }
 
-void ProgressMeter::Finish() {
+void TProgressMeter::Finish() {
     if (!FEnabled || !FUpdated) {
         return;
     }
@@ -65,10 +67,12 @@ void ProgressMeter::Finish() {
     FLastLength = 0;
 }
 
-void ProgressMeter::Draw(const std::string& line) {
+void TProgressMeter::Draw(const std::string& line) {
     // Blanks over what a longer line before left standing.
     const std::size_t blanks = FLastLength > line.size() ? FLastLength - line.size() : 0;
     std::fprintf(FOut, "\r%s%s", line.c_str(), std::string(blanks, ' ').c_str());
     std::fflush(FOut);
     FLastLength = line.size();
 }
+
+} // namespace zweifisch

@@ -8,22 +8,24 @@
 #include <optional>
 #include <string>
 
+namespace zweifisch {
+
 // Shows how far an operation has come, on standard error, one line rewritten
 // in place a few times a second: percent, done of total, speed and time left
 // when the total is known ("  8 % 89,8 MiB von 1,0 GiB, 47 MiB/s, noch etwa
 // 20 s"), else the bytes so far and the speed. The last line, drawn by
 // Finish(), gives the average speed of the whole run.
-class ProgressMeter {
+class TProgressMeter {
 public:
     // Seconds on a clock that never goes back.
     using TClock = std::function<double()>;
 
     // A total below 0 means unknown.
-    ProgressMeter(bool enabled, std::int64_t total, std::FILE* out = stderr,
-                  TClock clock = SteadySeconds);
-    ~ProgressMeter() { Finish(); }
-    ProgressMeter(const ProgressMeter&) = delete;
-    ProgressMeter& operator=(const ProgressMeter&) = delete;
+    TProgressMeter(bool enabled, std::int64_t total, std::FILE* out = stderr,
+                   TClock clock = SteadySeconds);
+    ~TProgressMeter() { Finish(); }
+    TProgressMeter(const TProgressMeter&) = delete;
+    TProgressMeter& operator=(const TProgressMeter&) = delete;
 
     void Update(std::int64_t done);
     // Draws the final state and ends the line, if one was shown.
@@ -50,3 +52,5 @@ private:
     std::size_t FLastLength = 0;
     TProgressEstimate FEstimate;
 };
+
+} // namespace zweifisch

@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <unistd.h>
 
+namespace zweifisch {
+
 void WriteStandardOutput(std::string_view text) {
     switch (WriteToConsole(STDOUT_FILENO, text)) {
     case TConsoleWrite::cwShown:
         return;
     case TConsoleWrite::cwFailed:
-        throw CliFailure(StandardOutputFailure(EIO));
+        throw TCliFailure(StandardOutputFailure(EIO));
     case TConsoleWrite::cwNoConsole:
         break;
     }
@@ -23,7 +25,7 @@ void WriteStandardOutput(std::string_view text) {
             continue;
         }
         if (written <= 0) {
-            throw CliFailure(StandardOutputFailure(written < 0 ? errno : EIO));
+            throw TCliFailure(StandardOutputFailure(written < 0 ? errno : EIO));
         }
         text.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -32,3 +34,5 @@ void WriteStandardOutput(std::string_view text) {
 std::string StandardOutputFailure(const TSystemReason& error) {
     return ToUtf8(StandardOutputUnwritableText(error));
 }
+
+} // namespace zweifisch

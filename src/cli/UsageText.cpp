@@ -2,6 +2,8 @@
 
 #include "platform/TextEncoding.h"
 
+namespace zweifisch {
+
 const char* const UsageText =
     R"(Aufruf:
   zweifisch-cli encrypt [--password-file DATEI] [--force] [--progress|--no-progress]
@@ -70,7 +72,7 @@ Optionen für encrypt und decrypt:
   Codepage hier: @CODEPAGE@
 
 Optionen für genpass:
-  --length N   Länge des Passworts, 6 bis 256 (Vorgabe: 6)
+  --length N   Länge des Passworts, 6 bis 256 (Vorgabe: 16)
   --special    Sonderzeichen
   --upper      Großbuchstaben
   --lower      Kleinbuchstaben
@@ -99,3 +101,5 @@ std::string HelpText() {
     text.replace(text.find(placeholder), placeholder.size(), codePage);
     return text;
 }
+
+} // namespace zweifisch

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 // Windows only: the console pieces that can be checked without a person at
 // a console.
 
@@ -20,3 +22,5 @@ unsigned long EchoOffConsoleMode(unsigned long mode);
 // see the same on both systems. Ctrl+C is SIGINT (130), Ctrl+Break SIGQUIT
 // (131), closing the console SIGHUP (129), logoff and shutdown SIGTERM (143).
 int ExitStatusForConsoleEvent(unsigned long event);
+
+} // namespace zweifisch

@@ -19,6 +19,8 @@
 #include <new>
 #include <string>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr int ExitFailure = 1;
@@ -45,18 +47,21 @@ int Run(const TCommandLine& commandLine) {
 
 } // namespace
 
+} // namespace zweifisch
+
 int main(int argc, char* argv[]) {
+    using namespace zweifisch;
     HardenProcess();
     InstallInterruptHandlers();
     UseBinaryStandardStreams();
     try {
         return Run(ParseCommandLine(ProgramArguments(argc, argv)));
-    } catch (const UsageError& error) {
+    } catch (const TUsageError& error) {
         ReportError(std::string(error.what()) + " (Hilfe: zweifisch-cli --help)");
         return ExitUsage;
-    } catch (const CliFailure& error) {
+    } catch (const TCliFailure& error) {
         ReportError(error.what());
-    } catch (const UserFacingError& error) {
+    } catch (const TUserFacingError& error) {
         ReportError(error.what());
     } catch (const std::bad_alloc&) {
         ReportError("zu wenig Arbeitsspeicher");

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 // One of the registry's lists: algorithms of one kind in registration order,
 // found by identifier ignoring letter case.
 template <typename I> class TAlgorithmList {
@@ -59,3 +61,5 @@ private:
 
     TItems FItems;
 };
+
+} // namespace zweifisch

@@ -2,12 +2,15 @@
 
 #include "cryptography/CFB8Bit.h"
 #include "platform/Exception.h"
+#include "platform/ScopeExit.h"
 #include "utilities/StreamUtils.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <utility>
+
+namespace zweifisch {
 
 namespace {
 
@@ -25,16 +28,6 @@ std::unique_ptr<TMemoryStream> BlockBuffer(std::size_t size) {
     buffer->SetSize(static_cast<std::int64_t>(size));
     return buffer;
 }
-
-// Burns and frees a cloned link on every path out of a scope.
-struct BurnOnExit {
-    std::unique_ptr<TBlockChainLink>& link;
-    ~BurnOnExit() {
-        if (link)
-            link->Burn();
-        link.reset();
-    }
-};
 
 } // namespace
 
@@ -54,10 +47,10 @@ TEncryptorDecryptor::TEncryptorDecryptor(std::shared_ptr<IBlockCipher> BlockCiph
 }
 
 TEncryptorDecryptor::~TEncryptorDecryptor() {
-    BurnMemoryStream(FBuffer.get());
-    BurnMemoryStream(FEmitBuffer.get());
-    BurnMemoryStream(F2ndBuffer.get());
-    BurnMemoryStream(&FIV);
+    Wipe(*FBuffer);
+    Wipe(*FEmitBuffer);
+    Wipe(*F2ndBuffer);
+    Wipe(FIV);
     SecureZero(FWork.data(), FWork.size());
     if (FCodec)
         FCodec->Burn();
@@ -210,7 +203,11 @@ void TEncryptorDecryptor::StealCiphertext(std::size_t m) {
     // blocks of the final pair are chained from the same value S.
     const std::size_t L = FBlockLen;
     std::unique_ptr<TBlockChainLink> twin = FChainState->Clone();
-    BurnOnExit burnTwin{twin};
+    const TScopeExit burnTwin([&twin] {
+        if (twin)
+            twin->Burn();
+        twin.reset();
+    });
     std::uint8_t* tail = FBuffer->Memory();
     std::uint8_t* emitted = FEmitBuffer->Memory();
     if (FisEncrypting) {
@@ -284,7 +281,7 @@ TNoncibleEncryptor::TNoncibleEncryptor(std::shared_ptr<IBlockCipher> BlockCipher
 }
 
 TNoncibleEncryptor::~TNoncibleEncryptor() {
-    BurnMemoryStream(&FNonce);
+    Wipe(FNonce);
 }
 
 void TNoncibleEncryptor::WriteNonce() {
@@ -295,7 +292,7 @@ void TNoncibleEncryptor::WriteNonce() {
     if (FOnSetIV)
         FOnSetIV(FIV);
     FCipherText->WriteBuffer(FIV.Memory(), static_cast<std::int64_t>(FIVSeedLen));
-    BurnMemoryStream(&FNonce);
+    Wipe(FNonce);
 }
 
 void TNoncibleEncryptor::Encrypt(TStream& Plaintext) {
@@ -314,7 +311,7 @@ void TNoncibleEncryptor::End_Encrypt() {
 
 void TNoncibleEncryptor::Reset() {
     ResetEngine();
-    BurnMemoryStream(&FNonce);
+    Wipe(FNonce);
 }
 
 // Decryptor with nonce.
@@ -348,7 +345,7 @@ void TNoncibleDecryptor::End_Decrypt() {
 
 void TNoncibleDecryptor::Reset() {
     ResetEngine();
-    BurnMemoryStream(&FIV);
+    Wipe(FIV);
     FIVSeedLen = std::min(FBlockLen, NonceBytes);
 }
 
@@ -422,3 +419,5 @@ void TNoNonceDecryptor::Reset() {
     ResetEngine();
     EnsureLink(*FChaining);
 }
+
+} // namespace zweifisch

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace zweifisch {
+
 // The per-message engines of the stream-to-block adapter: they collect bytes
 // into blocks, chain them through a link of the chaining mode and write the
 // result. The encrypted format they make and read:
@@ -165,3 +167,5 @@ public:
     void End_Decrypt() override;
     void Reset() override;
 };
+
+} // namespace zweifisch

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstring>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::size_t BlockBytes = 16;
@@ -19,8 +21,9 @@ constexpr std::size_t MinSplitBlocks = 4096;
 
 } // namespace
 
-TBulkCbcMessage::TBulkCbcMessage(IBlockCodecCbc& cipher, bool encrypting, THelperThread* helper)
-    : FCipher(cipher), FEncrypting(encrypting), FHelper(helper) {}
+TBulkCbcMessage::TBulkCbcMessage(IBlockCodecCbc& cipher, TDirection direction,
+                                 THelperThread* helper)
+    : FCipher(cipher), FEncrypting(direction == TDirection::Encrypt), FHelper(helper) {}
 
 TBulkCbcMessage::~TBulkCbcMessage() {
     SecureZero(FChain.data(), FChain.size());
@@ -53,6 +56,15 @@ void TBulkCbcMessage::Process(std::uint8_t* data, std::size_t length, bool last,
     std::memcpy(data, FCarry.data(), FCarryLength);
     length += FCarryLength;
     std::uint8_t* start = data;
+    if (!FStarted && !FEncrypting && length < NonceBytes) {
+        // Buffers smaller than the nonce: it is gathered first. A message
+        // that ends before it is complete decrypts to nothing.
+        FCarryLength = last ? 0 : length;
+        std::memcpy(FCarry.data(), data, FCarryLength);
+        out = start;
+        outLength = 0;
+        return;
+    }
     if (!FStarted) {
         Start(data, length, start);
     }
@@ -69,7 +81,11 @@ void TBulkCbcMessage::Process(std::uint8_t* data, std::size_t length, bool last,
     }
     const std::size_t blocks = length / BlockBytes;
     const std::size_t tail = length % BlockBytes;
-    if (tail == 0) {
+    if (blocks == 0) {
+        // Small buffers can leave less than a block for the end of the
+        // message: it takes the short-message rule then.
+        RunFeedbackBytes(data, length);
+    } else if (tail == 0) {
         RunBlocks(data, blocks);
     } else {
         RunBlocks(data, blocks - 1);
@@ -118,6 +134,26 @@ void TBulkCbcMessage::RunBlocks(std::uint8_t* blocks, std::size_t count) {
     FChain = next;
 }
 
+void TBulkCbcMessage::RunFeedbackBytes(std::uint8_t* bytes, std::size_t count) {
+    // 8-bit cipher feedback: the register starts as the chaining value and
+    // takes in each ciphertext byte at its end. Its block is enciphered as
+    // a one-block CBC run over zeros.
+    std::array<std::uint8_t, 16> reg = FChain;
+    std::array<std::uint8_t, 16> pad{};
+    for (std::size_t i = 0; i < count; ++i) {
+        std::array<std::uint8_t, 16> chain = reg;
+        SecureZero(pad.data(), pad.size());
+        FCipher.EncryptCbc(chain.data(), pad.data(), pad.data(), 1);
+        const std::uint8_t in = bytes[i];
+        bytes[i] = static_cast<std::uint8_t>(in ^ pad[0]);
+        std::memmove(reg.data(), reg.data() + 1, BlockBytes - 1);
+        reg[BlockBytes - 1] = FEncrypting ? bytes[i] : in;
+        SecureZero(chain.data(), chain.size());
+    }
+    SecureZero(reg.data(), reg.size());
+    SecureZero(pad.data(), pad.size());
+}
+
 void TBulkCbcMessage::StealCiphertext(std::uint8_t* last, std::size_t tail) {
     // last holds a whole block and tail bytes after it. Both blocks of the
     // pair are chained from the same value.
@@ -147,3 +183,5 @@ void TBulkCbcMessage::StealCiphertext(std::uint8_t* last, std::size_t tail) {
     SecureZero(second.data(), second.size());
     SecureZero(chain.data(), chain.size());
 }
+
+} // namespace zweifisch

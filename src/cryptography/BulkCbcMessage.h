@@ -1,8 +1,12 @@
 #pragma once
 
+#include "algorithms/Direction.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+namespace zweifisch {
 
 class IBlockCodecCbc;
 class THelperThread;
@@ -33,7 +37,7 @@ public:
     // A nonce of 8 random bytes, chosen for each message.
     using TNonce = std::array<std::uint8_t, NonceBytes>;
 
-    TBulkCbcMessage(IBlockCodecCbc& cipher, bool encrypting, THelperThread* helper);
+    TBulkCbcMessage(IBlockCodecCbc& cipher, TDirection direction, THelperThread* helper);
     ~TBulkCbcMessage();
 
     TBulkCbcMessage(const TBulkCbcMessage&) = delete;
@@ -45,8 +49,9 @@ public:
 
     // Transforms the Length bytes at Data together with those carried over;
     // Last when the message ends with them. The output is OutLength bytes at
-    // Out, within Data's headroom and Data. The message's first buffer must
-    // hold more than a nonce and a block (when decrypting: with its nonce).
+    // Out, within Data's headroom and Data. Any buffer size works; a message
+    // whose body is shorter than a block takes 8-bit cipher feedback, as in
+    // the codec.
     void Process(std::uint8_t* data, std::size_t length, bool last, const std::uint8_t*& out,
                  std::size_t& outLength);
 
@@ -54,6 +59,7 @@ private:
     void Start(std::uint8_t*& data, std::size_t& length, std::uint8_t*& out);
     void RunBlocks(std::uint8_t* blocks, std::size_t count);
     void StealCiphertext(std::uint8_t* last, std::size_t tail);
+    void RunFeedbackBytes(std::uint8_t* bytes, std::size_t count);
 
     IBlockCodecCbc& FCipher;
     const bool FEncrypting;
@@ -64,3 +70,5 @@ private:
     std::array<std::uint8_t, 32> FCarry{};
     std::size_t FCarryLength = 0;
 };
+
+} // namespace zweifisch

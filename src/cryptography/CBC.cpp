@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+namespace zweifisch {
+
 TCBC::TCBC()
     : TChainingModel(u"CBC", u"native.CBC", {afStar, afOpenSourceSoftware}, u"6.2",
                      u"Cipher_block_chaining#Cipher-block_chaining_.28CBC.29", {}) {}
@@ -31,7 +33,7 @@ TCBCLink::TCBCLink(TSymetricKey* Key, const TMemoryStream& IV, std::shared_ptr<I
 void TCBCLink::Burn() {
     TBlockChainLink::Burn();
     if (FNextCV)
-        BurnMemoryStream(FNextCV.get());
+        Wipe(*FNextCV);
 }
 
 std::unique_ptr<TBlockChainLink> TCBCLink::Clone() const {
@@ -93,3 +95,5 @@ void TCBCLink::Decrypt_Blocks(const std::uint8_t* in, std::uint8_t* out, std::si
     if (FNextCV)
         CopyMemoryStream(FCV, *FNextCV);
 }
+
+} // namespace zweifisch

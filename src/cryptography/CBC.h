@@ -3,6 +3,8 @@
 #include "algorithms/BulkBlocks.h"
 #include "cryptography/ChainingModel.h"
 
+namespace zweifisch {
+
 // Cipher block chaining "native.CBC": C_i = E(C_(i-1) XOR P_i), C_0 = IV.
 class TCBC : public TChainingModel {
 public:
@@ -38,3 +40,5 @@ private:
     std::unique_ptr<TMemoryStream> FNextCV;
     IBlockCodecCbc* FFast;
 };
+
+} // namespace zweifisch

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zweifisch {
+
 TCFB::TCFB()
     : TLinkingChainingModel(u"CFB", u"native.CFB", {afOpenSourceSoftware}, u"6.3",
                             u"Block_cipher_modes_of_operation#Cipher_feedback_.28CFB.29",
@@ -33,3 +35,5 @@ void TCFBLink::Decrypt_Block(TMemoryStream& Plaintext, TMemoryStream& Ciphertext
         cv[i] = c;
     }
 }
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include "cryptography/ChainingModel.h"
 
+namespace zweifisch {
+
 class TCFBLink : public TClonableChainLink<TCFBLink> {
 public:
     TCFBLink(TSymetricKey* Key, const TMemoryStream& IV, std::shared_ptr<IBlockCodec> Cipher);
@@ -16,3 +18,5 @@ class TCFB : public TLinkingChainingModel<TCFBLink> {
 public:
     TCFB();
 };
+
+} // namespace zweifisch

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace zweifisch {
+
 TCFB_8Bit::TCFB_8Bit()
     : TLinkingChainingModel(u"CFB 8-bit", u"native.CFB-8bit", {afOpenSourceSoftware}, u"6.3",
                             u"Block_cipher_modes_of_operation#Cipher_feedback_.28CFB.29",
@@ -46,3 +48,5 @@ void TCFB_8BitLink::Decrypt_8bit(std::uint8_t& Plaintext, std::uint8_t Ciphertex
     Plaintext = NextPad() ^ Ciphertext;
     ShiftIn(Ciphertext);
 }
+
+} // namespace zweifisch

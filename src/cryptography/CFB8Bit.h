@@ -2,6 +2,8 @@
 
 #include "cryptography/ChainingModel.h"
 
+namespace zweifisch {
+
 // The chaining value is a shift register: each byte moves it left by one
 // byte and appends that byte's ciphertext.
 class TCFB_8BitLink : public TClonableChainLink<TCFB_8BitLink> {
@@ -31,3 +33,5 @@ class TCFB_8Bit : public TLinkingChainingModel<TCFB_8BitLink> {
 public:
     TCFB_8Bit();
 };
+
+} // namespace zweifisch

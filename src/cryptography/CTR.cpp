@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace zweifisch {
+
 namespace {
 
 // Adds 1 to the first 8 bytes read as a little-endian 64-bit number.
@@ -31,3 +33,5 @@ void TCTRLink::Decrypt_Block(TMemoryStream& Plaintext, TMemoryStream& /*Cipherte
     FCipher->EncryptBlockBytes(FCV.Memory(), Plaintext.Memory());
     CountOn(FCV.Memory());
 }
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include "cryptography/ChainingModel.h"
 
+namespace zweifisch {
+
 class TCTRLink : public TClonableChainLink<TCTRLink> {
 public:
     TCTRLink(TSymetricKey* Key, const TMemoryStream& IV, std::shared_ptr<IBlockCodec> Cipher);
@@ -16,3 +18,5 @@ class TCTR : public TLinkingChainingModel<TCTRLink> {
 public:
     TCTR();
 };
+
+} // namespace zweifisch

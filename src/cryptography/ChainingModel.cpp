@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr char16_t NistModes[] =
@@ -21,3 +23,5 @@ std::u16string TChainingModel::DefinitionURL() const {
         return {};
     return std::u16string(NistModes) + u"|section " + FSection;
 }
+
+} // namespace zweifisch

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+namespace zweifisch {
+
 // What every chaining mode tells about itself, held as data so that each mode
 // only adds the links it makes.
 class TChainingModel : public IBlockChainingModel {
@@ -62,3 +64,5 @@ public:
 protected:
     using TBlockChainLink::TBlockChainLink;
 };
+
+} // namespace zweifisch

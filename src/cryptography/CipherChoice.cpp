@@ -1,5 +1,7 @@
 #include "cryptography/CipherChoice.h"
 
+namespace zweifisch {
+
 TCipherChoice::TCipherChoice(std::shared_ptr<IStreamCipher> StreamCipher,
                              std::shared_ptr<IBlockCipher> BlockCipher)
     : FBlockCipher(std::move(BlockCipher)), FStreamCipher(std::move(StreamCipher)),
@@ -19,3 +21,5 @@ void TCipherChoice::GetChoiceParams(std::u16string& CipherDisplayName, bool& isB
     StreamCipherId = FStreamCipher != nullptr ? FStreamCipher->ProgId() : std::u16string();
     BlockCipherId = FBlockCipher != nullptr ? FBlockCipher->ProgId() : std::u16string();
 }
+
+} // namespace zweifisch

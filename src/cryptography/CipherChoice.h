@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace zweifisch {
+
 // A stream cipher, possibly bound to a block cipher, as offered for selection.
 // As a selector it offers its block cipher and no chaining mode.
 class TCipherChoice final : public ICipherChoice, public IBlockCipherSelector {
@@ -30,3 +32,5 @@ private:
     std::u16string FDisplayName;
     bool FisBlockCipher;
 };
+
+} // namespace zweifisch

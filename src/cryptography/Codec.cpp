@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace zweifisch {
+
 TCodec::TCodec(TQuon_BaseNonVisualComponent* AOwner)
     : TQuon_BaseNonVisualComponent(AOwner), FCodecObj(std::make_unique<TSimpleCodec>()),
       FCodec(FCodecObj.get()), FEncoding(&TEncoding::ANSI()), FStartTime(Now()) {
@@ -288,3 +290,5 @@ void TCodec::Burn() {
     FDuration = 0;
     FStartTime = 0;
 }
+
+} // namespace zweifisch

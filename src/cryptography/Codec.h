@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace zweifisch {
+
 // For tests: the engine behind a codec component.
 class ICodec_TestAccess : public virtual IInterface {
 public:
@@ -139,3 +141,5 @@ private:
     double FStartTime = 0;
     int FGenerateAsymetricKeyPairProgress_CountPrimalityTests = 0;
 };
+
+} // namespace zweifisch

@@ -9,12 +9,14 @@
 #include <string>
 #include <type_traits>
 
+namespace zweifisch {
+
 namespace {
 
 // Every change notification starts with this many levels of parents.
-constexpr int kNotifyDepth = 100;
+constexpr int NotifyDepth = 100;
 // Walking up a chain of parents stops after this many steps.
-constexpr int kMaxCircularityWalk = 21;
+constexpr int MaxCircularityWalk = 21;
 
 // Choice lists of chaining modes and hashes: one per identifier and per name,
 // never one meant for run time only.
@@ -153,7 +155,7 @@ void TCryptographicLibrary::StockChainModes() {
 
 TCryptographicLibrary::~TCryptographicLibrary() {
     FisDestroying = true;
-    TCryptographicLibrary::ProgIdsChanged(kNotifyDepth);
+    TCryptographicLibrary::ProgIdsChanged(NotifyDepth);
     DetachFromParent();
     // The user-defined cipher may still be held elsewhere; it must not reach
     // back into this registry any more.
@@ -221,7 +223,7 @@ std::shared_ptr<IHashDsc> TCryptographicLibrary::HashIntfc(const std::u16string&
 template <typename I>
 void TCryptographicLibrary::RegisterIn(TListMember<I> List, const std::shared_ptr<I>& Registrant) {
     if ((this->*List).Register(Registrant)) {
-        ProgIdsChanged(kNotifyDepth);
+        ProgIdsChanged(NotifyDepth);
     }
 }
 
@@ -229,7 +231,7 @@ template <typename I>
 void TCryptographicLibrary::DeregisterIn(TListMember<I> List,
                                          const std::shared_ptr<I>& Registrant) {
     (this->*List).Deregister(Registrant);
-    ProgIdsChanged(kNotifyDepth);
+    ProgIdsChanged(NotifyDepth);
 }
 
 void TCryptographicLibrary::RegisterStreamCipher(const std::shared_ptr<IStreamCipher>& Registrant) {
@@ -460,18 +462,18 @@ void TCryptographicLibrary::SetParentLibrary(TCryptographicLibrary* Value) {
         return;
     }
     if (Value != nullptr) {
-        int a = MeasureDepthDown(kMaxChainDepth);
+        int a = MeasureDepthDown(MaxChainDepth);
         if (a != -1) {
             a += 1;
         }
-        const int b = Value->MeasureDepthDown(kMaxChainDepth);
-        const int c = Value->MeasureDepthUp(kMaxChainDepth);
-        if (a == -1 || b == -1 || c == -1 || std::max(a, b) + c > kMaxChainDepth) {
+        const int b = Value->MeasureDepthDown(MaxChainDepth);
+        const int c = Value->MeasureDepthUp(MaxChainDepth);
+        if (a == -1 || b == -1 || c == -1 || std::max(a, b) + c > MaxChainDepth) {
             throw Exception("TCryptographicLibrarys cannot chain more than " +
-                            std::to_string(kMaxChainDepth) + " deep.");
+                            std::to_string(MaxChainDepth) + " deep.");
         }
         const TCryptographicLibrary* walk = Value;
-        for (int step = 0; walk != nullptr && step < kMaxCircularityWalk; ++step) {
+        for (int step = 0; walk != nullptr && step < MaxCircularityWalk; ++step) {
             if (walk == this || (step > 0 && walk == Value)) {
                 throw Exception("Circular TCryptographicLibrary chaining is prohibited.");
             }
@@ -486,7 +488,7 @@ void TCryptographicLibrary::SetParentLibrary(TCryptographicLibrary* Value) {
             Value->FChildLibraries.end()) {
             Value->FChildLibraries.push_back(this);
         }
-        Value->ProgIdsChanged(kNotifyDepth);
+        Value->ProgIdsChanged(NotifyDepth);
     }
 }
 
@@ -497,7 +499,7 @@ void TCryptographicLibrary::DetachFromParent() {
     }
     parent->RemoveFreeNotification(this);
     std::erase(parent->FChildLibraries, this);
-    parent->ProgIdsChanged(kNotifyDepth);
+    parent->ProgIdsChanged(NotifyDepth);
     FParentLibrary = nullptr;
 }
 
@@ -515,3 +517,5 @@ void TCryptographicLibrary::Notification(TQuon_BaseNonVisualComponent* AComponen
         return static_cast<const TQuon_BaseNonVisualComponent*>(child) == AComponent;
     });
 }
+
+} // namespace zweifisch

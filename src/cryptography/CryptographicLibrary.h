@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 class TCryptographicLibrary;
 
 // Told whenever the algorithms that a registry (or a registry below it) finds
@@ -65,7 +67,7 @@ private:
 // a registry also finds what the registries attached below it hold.
 class TCryptographicLibrary : public TQuon_BaseNonVisualComponent {
 public:
-    static constexpr int kMaxChainDepth = 10;
+    static constexpr int MaxChainDepth = 10;
 
     explicit TCryptographicLibrary(TQuon_BaseNonVisualComponent* AOwner = nullptr);
     ~TCryptographicLibrary() override;
@@ -106,7 +108,7 @@ public:
 
     [[nodiscard]] TCryptographicLibrary* ParentLibrary() const { return FParentLibrary; }
     // Attaches this registry below Value (none detaches). Refuses circular
-    // chains and chains deeper than kMaxChainDepth; the registry then stays
+    // chains and chains deeper than MaxChainDepth; the registry then stays
     // as it was.
     void SetParentLibrary(TCryptographicLibrary* Value);
     [[nodiscard]] const std::vector<TCryptographicLibrary*>& ChildLibraries() const {
@@ -209,3 +211,5 @@ private:
     TCryptographicLibrary* FParentLibrary = nullptr;
     std::vector<TCryptographicLibrary*> FChildLibraries;
 };
+
+} // namespace zweifisch

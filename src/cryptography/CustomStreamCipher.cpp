@@ -2,13 +2,15 @@
 
 #include "cryptography/CryptographicLibrary.h"
 
+namespace zweifisch {
+
 namespace {
-constexpr int kNotifyDepth = 100;
+constexpr int NotifyDepth = 100;
 }
 
 void TCustomStreamCipher::Changed() {
     if (FLib != nullptr) {
-        FLib->ProgIdsChanged(kNotifyDepth);
+        FLib->ProgIdsChanged(NotifyDepth);
     }
 }
 
@@ -81,3 +83,5 @@ std::shared_ptr<IStreamDecryptor> TCustomStreamCipherObj::Start_Decrypt(TSymetri
     }
     return lib->OnCustomCipherStart_Decrypt()(*lib, Key, PlainText);
 }
+
+} // namespace zweifisch

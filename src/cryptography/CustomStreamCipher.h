@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace zweifisch {
+
 class TCryptographicLibrary;
 
 // Callbacks through which a program supplies the one user-defined stream
@@ -72,3 +74,5 @@ public:
 private:
     TCustomStreamCipher* FPrstnt;
 };
+
+} // namespace zweifisch

@@ -1,5 +1,7 @@
 #include "cryptography/ECB.h"
 
+namespace zweifisch {
+
 TECB::TECB()
     : TLinkingChainingModel(u"ECB (with block padding)", u"native.ECB",
                             {afCryptographicallyWeak, afOpenSourceSoftware}, u"6.1",
@@ -16,3 +18,5 @@ void TECBLink::Encrypt_Block(TMemoryStream& Plaintext, TMemoryStream& Ciphertext
 void TECBLink::Decrypt_Block(TMemoryStream& Plaintext, TMemoryStream& Ciphertext) {
     FCipher->DecryptBlockBytes(Plaintext.Memory(), Ciphertext.Memory());
 }
+
+} // namespace zweifisch

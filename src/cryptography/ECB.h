@@ -2,6 +2,8 @@
 
 #include "cryptography/ChainingModel.h"
 
+namespace zweifisch {
+
 class TECBLink : public TClonableChainLink<TECBLink> {
 public:
     TECBLink(TSymetricKey* Key, const TMemoryStream& IV, std::shared_ptr<IBlockCodec> Cipher);
@@ -16,3 +18,5 @@ class TECB : public TLinkingChainingModel<TECBLink> {
 public:
     TECB();
 };
+
+} // namespace zweifisch

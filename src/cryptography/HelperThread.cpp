@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace zweifisch {
+
 THelperThread::THelperThread() : FThread([this] { Run(); }) {}
 
 THelperThread::~THelperThread() {
@@ -53,3 +55,5 @@ void THelperThread::Run() {
         FWake.notify_all();
     }
 }
+
+} // namespace zweifisch

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+namespace zweifisch {
+
 // A second thread that runs one job at a time for its owner, who hands it a
 // share of some work with Start, does the rest itself and then meets it in
 // Wait. The thread lives as long as the object, so a job costs no thread
@@ -34,3 +36,5 @@ private:
     std::exception_ptr FFailure;
     std::thread FThread;
 };
+
+} // namespace zweifisch

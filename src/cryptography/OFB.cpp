@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace zweifisch {
+
 TOFB::TOFB()
     : TLinkingChainingModel(u"OFB", u"native.OFB", {afCryptographicallyWeak, afOpenSourceSoftware},
                             u"6.4", u"Block_cipher_modes_of_operation#Output_feedback_.28OFB.29",
@@ -20,3 +22,5 @@ void TOFBLink::Decrypt_Block(TMemoryStream& Plaintext, TMemoryStream& /*Cipherte
     FCipher->EncryptBlockBytes(FCV.Memory(), FCV.Memory());
     std::memcpy(Plaintext.Memory(), FCV.Memory(), static_cast<std::size_t>(FCV.Size()));
 }
+
+} // namespace zweifisch

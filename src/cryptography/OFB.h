@@ -2,6 +2,8 @@
 
 #include "cryptography/ChainingModel.h"
 
+namespace zweifisch {
+
 class TOFBLink : public TClonableChainLink<TOFBLink> {
 public:
     TOFBLink(TSymetricKey* Key, const TMemoryStream& IV, std::shared_ptr<IBlockCodec> Cipher);
@@ -16,3 +18,5 @@ class TOFB : public TLinkingChainingModel<TOFBLink> {
 public:
     TOFB();
 };
+
+} // namespace zweifisch

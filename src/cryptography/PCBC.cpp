@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace zweifisch {
+
 TPCBC::TPCBC()
     : TLinkingChainingModel(
           u"PCBC", u"native.PCBC", {afCryptographicallyWeak, afOpenSourceSoftware}, u"",
@@ -43,3 +45,5 @@ void TPCBCLink::Decrypt_Block(TMemoryStream& Plaintext, TMemoryStream& Ciphertex
         cv[i] = Plaintext.Memory()[i] ^ c[i];
     }
 }
+
+} // namespace zweifisch

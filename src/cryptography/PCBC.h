@@ -2,6 +2,8 @@
 
 #include "cryptography/ChainingModel.h"
 
+namespace zweifisch {
+
 class TPCBCLink : public TClonableChainLink<TPCBCLink> {
 public:
     TPCBCLink(TSymetricKey* Key, const TMemoryStream& IV, std::shared_ptr<IBlockCodec> Cipher);
@@ -20,3 +22,5 @@ class TPCBC : public TLinkingChainingModel<TPCBCLink> {
 public:
     TPCBC();
 };
+
+} // namespace zweifisch

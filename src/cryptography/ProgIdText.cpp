@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zweifisch {
+
 namespace {
 
 char16_t AsciiUpper(char16_t c) {
@@ -26,3 +28,5 @@ std::u16string FormatWithNumber(std::u16string_view text, long long number) {
     result.replace(at, 2, std::u16string(digits.begin(), digits.end()));
     return result;
 }
+
+} // namespace zweifisch

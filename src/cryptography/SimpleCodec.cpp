@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
+#include "platform/ScopeExit.h"
 #include "utilities/Base64.h"
 #include "utilities/RandomStream.h"
 #include "utilities/StreamUtils.h"
@@ -14,26 +15,16 @@
 #include <algorithm>
 #include <span>
 
+namespace zweifisch {
+
 namespace {
 
 // Bytes of salt the engine puts before a message for ciphers that want one.
-constexpr int kSaltBytes = 8;
+constexpr int SaltBytes = 8;
 
 [[noreturn]] void Refuse(const char* operation, const char* reason) {
     throw Exception(std::string("TSimpleCodec.") + operation + " - " + reason);
 }
-
-// Zeroes and empties the buffer on every way out of a scope.
-class TBufferBurner {
-public:
-    explicit TBufferBurner(TMemoryStream& buffer) : FBuffer(buffer) {}
-    ~TBufferBurner() { BurnMemoryStream(&FBuffer); }
-    TBufferBurner(const TBufferBurner&) = delete;
-    TBufferBurner& operator=(const TBufferBurner&) = delete;
-
-private:
-    TMemoryStream& FBuffer;
-};
 
 // The seed-length rule: the length L wanted for a seed of n bytes, with the
 // admissible range. L is -1 when the cipher takes no seed.
@@ -77,7 +68,7 @@ TSimpleCodec::~TSimpleCodec() {
     }
     FPasswordHasher = nullptr;
     FPasswordHasherObject.reset();
-    BurnMemoryStream(&FBuffer);
+    Wipe(FBuffer);
 }
 
 // ---- selection ----------------------------------------------------------
@@ -236,13 +227,12 @@ void TSimpleCodec::Init(const std::u16string& Key, const TEncoding& AEncoding) {
     const int n = static_cast<int>(2 * Key.size());
     const TSeedSize size = CalculateOutputSeedSize(*FParameterizedStreamCipher, n);
     {
-        TBufferBurner seedBurner(FBuffer);
-        struct THasherBurner {
-            IHash* hasher;
-            ~THasherBurner() { hasher->Burn(); }
-        } hasherBurner{FPasswordHasher};
+        const TScopeExit burnSeed([this] {
+            Wipe(FBuffer);
+            FPasswordHasher->Burn();
+        });
 
-        BurnMemoryStream(&FBuffer);
+        Wipe(FBuffer);
         if (size.L == -1) {
             // The cipher takes no seed.
         } else if (size.L == n) {
@@ -305,7 +295,7 @@ void TSimpleCodec::End_EncryptDecrypt() {
         FDec->Reset();
     }
     FMode = cmIdle;
-    BurnMemoryStream(&FBuffer);
+    Wipe(FBuffer);
     FisSalting = false;
     FParameterizedStreamCipher.reset();
 }
@@ -337,10 +327,10 @@ void TSimpleCodec::Burn(bool doIncludeBurnKey) {
     }
     FXtextCount = 0;
     FisUserAborted = false;
-    BurnMemoryStream(&FBuffer);
+    Wipe(FBuffer);
     if (FOutput == &FDesalination) {
         FDesalination.SetFreshwaterStream(nullptr);
-        FDesalination.SetSaltVolume(kSaltBytes);
+        FDesalination.SetSaltVolume(SaltBytes);
     }
     FOutput = nullptr;
     FisSalting = false;
@@ -403,7 +393,7 @@ void TSimpleCodec::BeginMessage(TStream& Output, bool Encrypting) {
         FOutput = &Output;
         if (SaltingIsOn()) {
             FDesalination.SetFreshwaterStream(&Output);
-            FDesalination.SetSaltVolume(kSaltBytes);
+            FDesalination.SetSaltVolume(SaltBytes);
             FOutput = &FDesalination;
         }
         FDec = FParameterizedStreamCipher->Start_Decrypt(*FKey, *FOutput);
@@ -431,20 +421,20 @@ void TSimpleCodec::FeedMemory(const void* Data, int Len, bool Encrypting) {
     if (FMode != (Encrypting ? cmEncrypting : cmDecrypting)) {
         Refuse(Encrypting ? "EncryptMemory" : "DecryptMemory", "Wrong mode.");
     }
-    TBufferBurner burner(FBuffer);
+    const TScopeExit burnBuffer([this] { Wipe(FBuffer); });
     if (Encrypting && FXtextCount == 0 && Len > 0 && SaltingIsOn() && !FisSalting) {
-        std::uint8_t salt[kSaltBytes];
-        TRandomStream::Instance().ReadBuffer(salt, kSaltBytes);
+        std::uint8_t salt[SaltBytes];
+        TRandomStream::Instance().ReadBuffer(salt, SaltBytes);
         FisSalting = true;
-        FeedMemory(salt, kSaltBytes, true);
+        FeedMemory(salt, SaltBytes, true);
         FisSalting = false;
     }
     const auto* bytes = static_cast<const std::uint8_t*>(Data);
     int left = std::max(Len, 0);
     while (left > 0 && !FisUserAborted) {
-        const int piece = std::min(left, kPieceSize);
+        const int piece = std::min(left, PieceSize);
         if (FBuffer.Size() > piece) {
-            BurnMemoryStream(&FBuffer);
+            Wipe(FBuffer);
         }
         FBuffer.SetSize(piece);
         std::copy_n(bytes, piece, FBuffer.Memory());
@@ -515,7 +505,7 @@ void TSimpleCodec::TransformStream(TCodecDirection Direction, TStream& Plaintext
 void TSimpleCodec::Pump(bool encrypting, TStream& source, TStream& target) {
     source.SetPosition(0);
     const std::int64_t z = source.Size();
-    const int k = z >= kPieceSize ? kPieceSize : (z <= 1 ? 1 : static_cast<int>(z));
+    const int k = z >= PieceSize ? PieceSize : (z <= 1 ? 1 : static_cast<int>(z));
     TBytes work(static_cast<std::size_t>(k));
     BeginMessage(target, encrypting);
     std::int64_t r = 0;
@@ -630,3 +620,5 @@ void TSimpleCodec::DecryptAnsiString(std::u16string& Plaintext,
                                      const std::u16string& CipherText_Base64) {
     DecryptString(Plaintext, CipherText_Base64, TEncoding::ANSI());
 }
+
+} // namespace zweifisch

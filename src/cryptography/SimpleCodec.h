@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace zweifisch {
+
 class TCodec;
 class TCryptographicLibrary;
 
@@ -92,7 +94,7 @@ public:
 // govern its life).
 class TSimpleCodec final : public ICodec, public IEventOrigin, public IBlockCipherSelectorEx2 {
 public:
-    static constexpr int kPieceSize = 1024;
+    static constexpr int PieceSize = 1024;
 
     TSimpleCodec();
     ~TSimpleCodec() override;
@@ -209,3 +211,5 @@ private:
     TSymetricEncryptionOptionSet FAdvancedOptions2;
     TSetMemStreamProc FOnSetIV;
 };
+
+} // namespace zweifisch

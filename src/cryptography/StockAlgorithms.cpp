@@ -11,12 +11,13 @@
 #include "cryptography/StreamToBlockAdapter.h"
 #include "hashes/SHA1.h"
 
-// The stock lists keep this order: stream ciphers "native.StreamToBlock";
-// block ciphers "native.Twofish"; hashes "native.hash.SHA-1"; chaining modes
-// "native.ECB", "native.CBC", "native.CFB", "native.OFB", "native.CTR",
-// "native.CFB-8bit", "native.PCBC". The other algorithms of the full family
-// (Base64, RSA, XXTEA, AES, DES, 3DES, Blowfish, SHA-2, MD5) are not part of
-// this program; the order of the rest is unchanged by their absence.
+namespace zweifisch {
+
+// The algorithms this program registers, in the order its registry lists
+// them: stream ciphers "native.StreamToBlock"; block ciphers
+// "native.Twofish"; hashes "native.hash.SHA-1"; chaining modes "native.ECB",
+// "native.CBC", "native.CFB", "native.OFB", "native.CTR", "native.CFB-8bit",
+// "native.PCBC".
 
 std::vector<std::shared_ptr<IStreamCipher>> MakeStockStreamCiphers() {
     return {std::make_shared<TStreamToBlock_Adapter>()};
@@ -35,3 +36,5 @@ std::vector<std::shared_ptr<IBlockChainingModel>> MakeStockChainModes() {
             std::make_shared<TOFB>(), std::make_shared<TCTR>(), std::make_shared<TCFB_8Bit>(),
             std::make_shared<TPCBC>()};
 }
+
+} // namespace zweifisch

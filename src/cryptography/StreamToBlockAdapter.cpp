@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace zweifisch {
+
 TStreamToBlock_Adapter::TStreamToBlock_Adapter(std::shared_ptr<IBlockCipher> BlockCipher,
                                                std::shared_ptr<IBlockChainingModel> Chaining,
                                                TSetMemStreamProc OnSetIV)
@@ -104,3 +106,5 @@ std::shared_ptr<IStreamDecryptor> TStreamToBlock_Adapter::Start_Decrypt(TSymetri
                                                                         TMemoryStream& /*IV*/) {
     RefuseOpenSsl(FBlockCipher);
 }
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace zweifisch {
+
 // The stream cipher "native.StreamToBlock": a block cipher and a chaining
 // mode made into a stream cipher that takes messages of any length. The
 // registry holds one unbound adapter; Parameterize gives a bound one, which
@@ -62,3 +64,5 @@ private:
     TSymetricEncryptionOptionSet FAdvancedOptions;
     TSetMemStreamProc FOnSetIV;
 };
+
+} // namespace zweifisch

@@ -5,6 +5,8 @@
 
 #include <QGuiApplication>
 
+namespace zweifisch {
+
 void SetApplicationIdentity() {
     QGuiApplication::setWindowIcon(ApplicationIcon());
     // Wayland compositors and task bars find the menu entry, and with it the
@@ -12,3 +14,5 @@ void SetApplicationIdentity() {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ZweifischAppId));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ZweifischVersion));
 }
+
+} // namespace zweifisch

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QToolButton>
 
+namespace zweifisch {
+
 namespace {
 
 // An eye, drawn rather than taken from a font that may lack the glyph; also
@@ -128,3 +130,5 @@ void TButtonEdit::hideEvent(QHideEvent* event) {
     QLineEdit::hideEvent(event);
     FButton->setVisible(isVisibleTo(parentWidget()));
 }
+
+} // namespace zweifisch

@@ -4,6 +4,8 @@
 
 class QToolButton;
 
+namespace zweifisch {
+
 // A single-line edit with a small button embedded at its right end. The
 // button never takes the focus, and a click on it leaves the focus where it
 // was: it sits on the edit's parent, above the edit, not inside it (Qt would
@@ -44,3 +46,5 @@ private:
     TButtonKind FKind;
     QToolButton* FButton;
 };
+
+} // namespace zweifisch

@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QWidget>
 
+namespace zweifisch {
+
 void PostFocus(QWidget* control) {
     if (control == nullptr) {
         return;
@@ -11,3 +13,5 @@ void PostFocus(QWidget* control) {
     QMetaObject::invokeMethod(
         control, [control] { control->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
 }
+
+} // namespace zweifisch

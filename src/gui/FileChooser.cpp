@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace zweifisch {
+
 namespace {
 
 std::optional<QString> Choose(QFileDialog& dialog) {
@@ -112,3 +114,5 @@ std::optional<QString> TQtFileChooser::ChooseExistingFile(QWidget* owner) {
 std::optional<QString> TQtFileChooser::ChooseTargetFile(QWidget* owner) {
     return Choose(*MakeTargetFileDialog(owner));
 }
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 class QFileDialog;
 class QWidget;
 
+namespace zweifisch {
+
 // The file dialogs of the pages' embedded buttons, behind an interface so that
 // tests can answer them without a window. Each returns the chosen file's full
 // path, or nothing when the user cancels.
@@ -39,3 +41,5 @@ std::unique_ptr<QFileDialog> MakeExistingFileDialog(QWidget* owner);
 std::unique_ptr<QFileDialog> MakeTargetFileDialog(QWidget* owner);
 inline constexpr int FileDialogWidth = 960;
 inline constexpr int FileDialogHeight = 600;
+
+} // namespace zweifisch

@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+namespace zweifisch {
+
 namespace {
 
 QString ToQString(const std::u16string& text) {
@@ -46,3 +48,5 @@ bool ExtensionsDiffer(const QString& first, const QString& second) {
     const QLocale locale = QLocale::system();
     return locale.toUpper(first) != locale.toUpper(second);
 }
+
+} // namespace zweifisch

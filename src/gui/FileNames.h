@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace zweifisch {
+
 // Parts of a path as the page fields use them, split by the platform's one
 // path grammar (src/platform/Paths.h): "/" everywhere, and on Windows also
 // "\", drive letters and UNC names.
@@ -29,3 +31,5 @@ QString ReplaceExtension(const QString& text, const QString& extension);
 
 // Whether two extensions differ once both are upper-cased by the user's locale.
 bool ExtensionsDiffer(const QString& first, const QString& second);
+
+} // namespace zweifisch

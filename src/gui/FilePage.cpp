@@ -14,8 +14,11 @@
 #include "gui/QtMessageDialogs.h"
 #include "gui/StatusLine.h"
 #include "gui/TextTrim.h"
+#include "operations/FileChecks.h"
 #include "operations/FileOperation.h"
+#include "operations/OperationTexts.h"
 #include "password/PasswordGenerator.h"
+#include "platform/Paths.h"
 #include "platform/Wipe.h"
 
 #include <QAction>
@@ -29,6 +32,8 @@
 
 #include <algorithm>
 #include <utility>
+
+namespace zweifisch {
 
 namespace {
 
@@ -81,6 +86,8 @@ TPageDescription CryptPageDescription() {
     TPageDescription d;
     d.Name = QStringLiteral("Crypt");
     d.Caption = QStringLiteral("Verschlüsseln");
+    d.TabCaption = QStringLiteral("&Verschlüsseln");
+    d.CommandCaption = QStringLiteral("Ve&rschlüsseln");
     d.Labels = {QStringLiteral("Datei zum Verschlüsseln:"),
                 QStringLiteral("Kennwort zum Verschlüsseln:"),
                 QStringLiteral("Name und Speicherort für verschlüsselte Datei:")};
@@ -106,6 +113,8 @@ TPageDescription DecryptPageDescription() {
     TPageDescription d;
     d.Name = QStringLiteral("Decrypt");
     d.Caption = QStringLiteral("Entschlüsseln");
+    d.TabCaption = QStringLiteral("&Entschlüsseln");
+    d.CommandCaption = QStringLiteral("En&tschlüsseln");
     d.Labels = {QStringLiteral("Datei zum Entschlüsseln:"),
                 QStringLiteral("Kennwort zum Entschlüsseln:"),
                 QStringLiteral("Name und Speicherort für entschlüsselte Datei:")};
@@ -128,8 +137,8 @@ TPageDescription DecryptPageDescription() {
 
 TFilePage::TFilePage(TPageDescription description, QWidget* parent)
     : QWidget(parent), FDescription(std::move(description)),
-      FCommand(new QAction(FDescription.Caption, this)), FInputFileCommand(new QAction(this)),
-      FOutputFileCommand(new QAction(this)) {
+      FCommand(new QAction(FDescription.CommandCaption, this)),
+      FInputFileCommand(new QAction(this)), FOutputFileCommand(new QAction(this)) {
     const QString& name = FDescription.Name;
     setObjectName(QStringLiteral("TabItem") + name);
     FCommand->setObjectName(name + QStringLiteral("Cmd"));
@@ -149,7 +158,7 @@ TFilePage::TFilePage(TPageDescription description, QWidget* parent)
                 }));
     }
     if (FDescription.OffersClipboard) {
-        FToClipboardCommand = new QAction(QStringLiteral("In Zwischenablage"), this);
+        FToClipboardCommand = new QAction(QStringLiteral("In &Zwischenablage"), this);
         FToClipboardCommand->setObjectName(name + QStringLiteral("PasswordToClipboardCmd"));
         connect(FToClipboardCommand, &QAction::triggered, this,
                 GuardedSlot(this, [this] { PasswordToClipboard(); }));
@@ -309,7 +318,7 @@ void TFilePage::Reset() {
 }
 
 QString TFilePage::NewPassword() {
-    std::u16string password = GenPassword(MinimumPasswordLength, false, true, false, true);
+    std::u16string password = GenPassword(ProposedPasswordLength, false, true, false, true);
     const TWipeGuard passwordGuard(password);
     return QString::fromStdU16String(password);
 }
@@ -332,7 +341,7 @@ void TFilePage::SetFileChooser(std::shared_ptr<IFileChooser> chooser) {
 
 IMessageDialogs& TFilePage::Dialogs() {
     if (!FDialogs) {
-        FDialogs = std::make_shared<QtMessageDialogs>(window());
+        FDialogs = std::make_shared<TQtMessageDialogs>(window());
     }
     return *FDialogs;
 }
@@ -363,11 +372,22 @@ TFieldCheck TFilePage::CheckInputFile(const QString& text) const {
     return {false, QStringLiteral("Datei \"%1\" existiert nicht!").arg(text)};
 }
 
+// A folder, or a name written as one, can never become the output file.
 TFieldCheck TFilePage::CheckOutputFile(const QString& text) {
-    const QString folder = FolderPart(TrimControls(text));
-    const bool valid = !text.isEmpty() && QFileInfo(folder).isDir();
-    if (text.isEmpty() || valid) {
-        return {valid, QString()};
+    if (text.isEmpty()) {
+        return {false, QString()};
+    }
+    const QString name = TrimControls(text);
+    const std::u16string quoted = u"\"" + ToU16(name) + u"\"";
+    if (QFileInfo(name).isDir()) {
+        return {false, QString::fromStdU16String(DirectoryText(quoted))};
+    }
+    if (const std::u16string refusal = TargetRefusalText(ToU16(name), quoted); !refusal.empty()) {
+        return {false, QString::fromStdU16String(refusal)};
+    }
+    const QString folder = FolderPart(name);
+    if (QFileInfo(folder).isDir()) {
+        return {true, QString()};
     }
     return {false, QStringLiteral("Kann Verzeichnis \"%1\" nicht erstellen!").arg(folder)};
 }
@@ -499,7 +519,11 @@ void TFilePage::ChooseOutputFile() {
 void TFilePage::RunCommand() {
     const QString inputExtension = ExtensionPart(TrimControls(Edit(pfInputFile)->text()));
     const QString outputExtension = ExtensionPart(TrimControls(Edit(pfOutputFile)->text()));
-    if (ExtensionsDiffer(inputExtension, outputExtension)) {
+    const QString outputName = TrimControls(Edit(pfOutputFile)->text());
+    const bool namesFolder =
+        QFileInfo(outputName).isDir() ||
+        (!outputName.isEmpty() && IsPathSeparator(outputName.back().unicode()));
+    if (!namesFolder && ExtensionsDiffer(inputExtension, outputExtension)) {
         Edit(pfOutputFile)->setText(ReplaceExtension(Edit(pfOutputFile)->text(), inputExtension));
     }
 
@@ -537,3 +561,5 @@ TOperationRunner& TFilePage::OperationRunner() {
     }
     return *FRunner;
 }
+
+} // namespace zweifisch

@@ -15,10 +15,13 @@
 #include <string>
 #include <utility>
 
-class IFileChooser;
-class IPasswordDialog;
 class QAction;
 class QLabel;
+
+namespace zweifisch {
+
+class IFileChooser;
+class IPasswordDialog;
 class TButtonEdit;
 class TIndicatorPair;
 class TOperationRunner;
@@ -39,8 +42,10 @@ using TFieldCheckFunction = std::function<TFieldCheck(const QString& text)>;
 
 // Everything in which the encrypt page and the decrypt page differ.
 struct TPageDescription {
-    QString Name;    // "Crypt" or "Decrypt": part of every control's and action's name
-    QString Caption; // tab caption and caption of the page's command
+    QString Name;           // "Crypt" or "Decrypt": part of every control's and action's name
+    QString Caption;        // the page's work: "Verschlüsseln" (the progress dialog's title)
+    QString TabCaption;     // the tab's caption, with its Alt+letter mnemonic
+    QString CommandCaption; // the command's caption, with a mnemonic of its own
     std::array<QString, PageFieldCount> Labels;
     std::array<QString, PageFieldCount> ButtonHints; // hints of the embedded buttons
     std::array<QString, PageFieldCount> ButtonNames; // the embedded buttons for screen readers
@@ -116,7 +121,7 @@ public:
     // Starts the page anew ("Neu"): clears the fields; on a page with a
     // generator a fresh password, and our password taken out of the clipboard.
     void Reset();
-    // A fresh password: six characters of upper-case letters and digits.
+    // A fresh password: 16 characters of upper-case letters and digits.
     static QString NewPassword();
 
 protected:
@@ -162,3 +167,5 @@ private:
     std::shared_ptr<IPasswordDialog> FPasswordDialog;
     TOperationRunner* FRunner = nullptr;
 };
+
+} // namespace zweifisch

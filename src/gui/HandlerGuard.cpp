@@ -2,6 +2,10 @@
 
 #include "gui/QtMessageDialogs.h"
 
+namespace zweifisch {
+
 void ShowErrorDialog(QWidget* parent, const QString& message) {
-    QtMessageDialogs(parent).ShowError(message.toStdU16String());
+    TQtMessageDialogs(parent).ShowError(message.toStdU16String());
 }
+
+} // namespace zweifisch

@@ -11,6 +11,8 @@
 
 class QWidget;
 
+namespace zweifisch {
+
 // The error dialog "Fehler" with the single button "OK", modal over Parent.
 void ShowErrorDialog(QWidget* parent, const QString& message);
 
@@ -23,7 +25,7 @@ template <typename Handler> void Guarded(QWidget* parent, Handler&& handler) noe
     try {
         try {
             handler();
-        } catch (const UserFacingError& error) {
+        } catch (const TUserFacingError& error) {
             ShowErrorDialog(parent, QString::fromUtf8(error.what()));
         } catch (const std::exception& error) {
             ShowErrorDialog(parent, QString::fromStdU16String(InternalErrorText(error.what())));
@@ -56,3 +58,5 @@ template <typename Handler> auto GuardedSlot(QWidget* parent, Handler handler) {
         Guarded(parent, [&] { InvokeHandler(handler, arguments...); });
     };
 }
+
+} // namespace zweifisch

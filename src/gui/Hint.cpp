@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace zweifisch {
+
 THint SplitHint(const QString& hint) {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
     if (bar < 0) {
@@ -17,3 +19,5 @@ void AssignHint(QWidget* control, const QString& hint, const QString& keys) {
                             : parts.Short + QStringLiteral(" (") + keys + QLatin1Char(')'));
     control->setStatusTip(parts.Long);
 }
+
+} // namespace zweifisch

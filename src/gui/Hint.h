@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace zweifisch {
+
 // A hint has a short part for the tooltip and a long part for the status bar,
 // separated by "|"; without "|" both parts are the whole text.
 struct THint {
@@ -17,3 +19,5 @@ THint SplitHint(const QString& hint);
 // Keys that reach the control from elsewhere follow in the tooltip, in
 // parentheses.
 void AssignHint(QWidget* control, const QString& hint, const QString& keys = QString());
+
+} // namespace zweifisch

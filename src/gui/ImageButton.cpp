@@ -5,6 +5,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+namespace zweifisch {
+
 namespace {
 constexpr int TextPadding = 6;
 }
@@ -62,3 +64,5 @@ void TImageButton::resizeEvent(QResizeEvent* event) {
     QPushButton::resizeEvent(event);
     FImage->move(2, (height() - ImageSize) / 2);
 }
+
+} // namespace zweifisch

@@ -6,6 +6,8 @@
 class QAction;
 class QLabel;
 
+namespace zweifisch {
+
 // A push button with a 30 x 30 picture at its left edge and its caption
 // centred in the rest. The picture is an image label that the mouse passes
 // through; an empty picture keeps its place. A button bound to an action
@@ -36,3 +38,5 @@ private:
     QMetaObject::Connection FFollowing;  // the enabled state follows the action's
     QMetaObject::Connection FCaptioning; // and so does the caption
 };
+
+} // namespace zweifisch

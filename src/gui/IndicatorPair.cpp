@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+namespace zweifisch {
+
 TIndicatorPair::TIndicatorPair(QWidget* parent, const QString& okName, const QString& errorName)
     : QObject(parent), FImageOK(new QLabel(parent)), FImageError(new QLabel(parent)) {
     for (QLabel* image : {FImageOK, FImageError}) {
@@ -45,3 +47,5 @@ void TIndicatorPair::SetGeometry(int x, int y) {
     FImageOK->move(x, y);
     FImageError->move(x, y);
 }
+
+} // namespace zweifisch

@@ -5,6 +5,8 @@
 class QLabel;
 class QWidget;
 
+namespace zweifisch {
+
 // The two 24 x 24 pictures beside a field, at the same place: the OK picture
 // when the field's check passes, the error picture when it fails. Exactly one
 // of them is shown; the pair keeps the state itself so that it can be read
@@ -37,3 +39,5 @@ private:
     QLabel* FImageError;
     bool FOk = false;
 };
+
+} // namespace zweifisch

@@ -13,6 +13,8 @@
 #include "gui/TabControl.h"
 #include "gui/Theme.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +24,8 @@
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QToolButton>
+
+namespace zweifisch {
 
 namespace {
 
@@ -40,6 +44,25 @@ constexpr int OkWidth = 176;
 constexpr int CancelWidth = 146;
 constexpr QRect StatusArea(2, 410, 676, 28);
 
+// Screen readers meet a plain top-level widget as a mere client area
+// ("filler"): the main window says it is a window.
+QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget != nullptr &&
+        className == QLatin1String(TMainFrmForm::staticMetaObject.className())) {
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    }
+    return nullptr;
+}
+
+void ExposeAsWindow() {
+    static const bool installed = [] {
+        QAccessible::installFactory(MainWindowAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
 TImageButton* NewCommandButton(QWidget* parent, const QString& name, const QString& imageName) {
     auto* button = new TImageButton(parent);
     button->setObjectName(name);
@@ -54,6 +77,9 @@ TMainFrmForm::TMainFrmForm(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("MainFrmForm"));
+    ExposeAsWindow();
+    setAccessibleName(QStringLiteral("Zweifisch"));
+    setAccessibleDescription(QStringLiteral("Datei verschlüsseln und entschlüsseln"));
     // The theme first, so that every control is measured in its font.
     ApplyNeutralTheme();
     setFixedSize(ClientWidth, ClientHeight);
@@ -108,7 +134,7 @@ void TMainFrmForm::BuildPages() {
     TabItemCrypt = new TFilePage(CryptPageDescription());
     TabItemDecrypt = new TFilePage(DecryptPageDescription());
     for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
-        TabControlMain->addTab(page, page->Description().Caption);
+        TabControlMain->addTab(page, page->Description().TabCaption);
     }
 }
 
@@ -116,9 +142,9 @@ void TMainFrmForm::BuildPages() {
 // Each carries its action; ButtonOK gets the active page's on every change of
 // page.
 void TMainFrmForm::BuildCommandButtons() {
-    NewCmd = new QAction(QStringLiteral("Neu"), this);
+    NewCmd = new QAction(QStringLiteral("&Neu"), this);
     NewCmd->setObjectName(QStringLiteral("NewCmd"));
-    CancelCmd = new QAction(QStringLiteral("Schliessen"), this);
+    CancelCmd = new QAction(QStringLiteral("&Schliessen"), this);
     CancelCmd->setObjectName(QStringLiteral("CancelCmd"));
 
     ButtonNeu = NewCommandButton(this, QStringLiteral("ButtonNeu"), QStringLiteral("ImageNeu"));
@@ -153,7 +179,8 @@ void TMainFrmForm::BuildStatusBar() {
     }
 }
 
-// The page's fields, then OK, Schliessen, clipboard, Neu.
+// The page's fields, then the buttons from left to right: Neu, clipboard,
+// OK, Schliessen.
 void TMainFrmForm::ArrangeTabOrder() {
     QWidget* previous = nullptr;
     for (TFilePage* page : {TabItemCrypt, TabItemDecrypt}) {
@@ -165,8 +192,8 @@ void TMainFrmForm::ArrangeTabOrder() {
         }
     }
     for (QWidget* button :
-         {static_cast<QWidget*>(ButtonOK), static_cast<QWidget*>(ButtonCancel),
-          static_cast<QWidget*>(ButtonClipboard), static_cast<QWidget*>(ButtonNeu)}) {
+         {static_cast<QWidget*>(ButtonNeu), static_cast<QWidget*>(ButtonClipboard),
+          static_cast<QWidget*>(ButtonOK), static_cast<QWidget*>(ButtonCancel)}) {
         setTabOrder(previous, button);
         previous = button;
     }
@@ -360,3 +387,5 @@ void TMainFrmForm::showEvent(QShowEvent* event) {
         }
     }
 }
+
+} // namespace zweifisch

@@ -5,11 +5,14 @@
 
 #include <memory>
 
+class QAction;
+class QLabel;
+
+namespace zweifisch {
+
 class IFileChooser;
 class IMessageDialogs;
 class IPasswordDialog;
-class QAction;
-class QLabel;
 class TStatusLine;
 class TFilePage;
 class TImageButton;
@@ -89,3 +92,5 @@ private:
     bool FClosing = false;
     bool FCentred = false;
 };
+
+} // namespace zweifisch

@@ -3,6 +3,7 @@
 #include "gui/ProgressDialog.h"
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
+#include "platform/ScopeExit.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -15,24 +16,14 @@
 #include <memory>
 #include <stdexcept>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr int TickMs = 100;
 
 // The close question while work runs.
 const std::u16string CloseQuestion = u"Der Vorgang läuft noch. Abbrechen und beenden?";
-
-// Counts a dialog of the runner's own as open while it is shown.
-class TOpenDialog {
-public:
-    explicit TOpenDialog(int& count) : FCount(count) { ++FCount; }
-    ~TOpenDialog() { --FCount; }
-    TOpenDialog(const TOpenDialog&) = delete;
-    TOpenDialog& operator=(const TOpenDialog&) = delete;
-
-private:
-    int& FCount;
-};
 
 // Whether the user can act on the widget: it or one of its children takes
 // the focus. Pictures, separators and the status bar stay as they are.
@@ -50,7 +41,7 @@ bool TakesInput(const QWidget* widget) {
 bool IsCancelledError(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
-    } catch (const CancelledError&) {
+    } catch (const TCancelledError&) {
         return true;
     } catch (...) {
         return false;
@@ -65,7 +56,6 @@ TOperationRunner::TOperationRunner(QWidget* window)
     FTimer->setInterval(TickMs);
     connect(FTimer, &QTimer::timeout, this, &TOperationRunner::Tick);
     connect(FDialog, &TProgressDialog::CancelRequested, this, &TOperationRunner::Cancel);
-    connect(FDialog, &TProgressDialog::CloseRequested, this, &TOperationRunner::RequestClose);
 }
 
 TOperationRunner::~TOperationRunner() = default;
@@ -180,7 +170,9 @@ void TOperationRunner::RequestClose() {
     }
     bool answer = false;
     {
-        const TOpenDialog open(FOpenDialogs);
+        // While the question is open, the progress dialog is not put over it.
+        ++FOpenDialogs;
+        const TScopeExit closed([this] { --FOpenDialogs; });
         answer = FDialogs != nullptr && FDialogs->Confirm(CloseQuestion);
     }
     // Run returns only after this call, so it still sees the answer; work that
@@ -229,3 +221,5 @@ void TOperationRunner::SetBusy(bool busy) {
     }
     emit BusyChanged(busy);
 }
+
+} // namespace zweifisch

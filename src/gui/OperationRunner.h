@@ -16,6 +16,8 @@
 #include <functional>
 
 class QTimer;
+
+namespace zweifisch {
 class TProgressDialog;
 
 // What the progress dialog shows of an operation.
@@ -111,3 +113,5 @@ private:
     QList<QPointer<QWidget>> FDisabled;
     QPointer<QWidget> FFocus;
 };
+
+} // namespace zweifisch

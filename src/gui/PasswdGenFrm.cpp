@@ -27,6 +27,8 @@
 #include <tuple>
 #include <utility>
 
+namespace zweifisch {
+
 namespace {
 
 // Geometry of the dialog's parts, in pixels within the dialog.
@@ -134,7 +136,7 @@ void TPasswdGenFrm::BuildLengthAndRating() {
     SpinBoxLength = new QSpinBox(this);
     SpinBoxLength->setObjectName(QStringLiteral("SpinBoxLength"));
     SpinBoxLength->setRange(MinimumLength, MaximumLength);
-    SpinBoxLength->setValue(MinimumLength);
+    SpinBoxLength->setValue(ProposedPasswordLength);
     SpinBoxLength->setGeometry(Margin, LengthRowTop, LengthWidth, LengthRowHeight);
     SpinBoxLength->setAccessibleName(QStringLiteral("Länge"));
     SpinBoxLength->setAccessibleDescription(QStringLiteral("Länge eines neuen Kennworts"));
@@ -180,9 +182,9 @@ void TPasswdGenFrm::BuildClassBoxes() {
 
 // "Generiere neu" at the left, "Übernehmen" and "Abbrechen" at the right.
 void TPasswdGenFrm::BuildButtons() {
-    CreatePassCmd = new QAction(QStringLiteral("Generiere neu"), this);
-    OKCmd = new QAction(QStringLiteral("Übernehmen"), this);
-    CancelCmd = new QAction(QStringLiteral("Abbrechen"), this);
+    CreatePassCmd = new QAction(QStringLiteral("&Generiere neu"), this);
+    OKCmd = new QAction(QStringLiteral("Ü&bernehmen"), this);
+    CancelCmd = new QAction(QStringLiteral("&Abbrechen"), this);
     CreatePassCmd->setObjectName(QStringLiteral("CreatePassCmd"));
     OKCmd->setObjectName(QStringLiteral("OKCmd"));
     CancelCmd->setObjectName(QStringLiteral("CancelCmd"));
@@ -335,3 +337,5 @@ bool GetPassword(const QString& caption, const QString& title, QString& password
     password = dialog.Kennwort();
     return accepted;
 }
+
+} // namespace zweifisch

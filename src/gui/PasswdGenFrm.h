@@ -9,6 +9,8 @@ class QLineEdit;
 class QProgressBar;
 class QSpinBox;
 class QStatusBar;
+
+namespace zweifisch {
 class TImageButton;
 
 // The password generator dialog: shows a password with its strength rating,
@@ -83,3 +85,5 @@ private:
 // password comes back as the dialog holds it when it closes, whatever the
 // result; returns true only when the user chose "Übernehmen".
 bool GetPassword(const QString& caption, const QString& title, QString& password);
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+namespace zweifisch {
+
 namespace {
 
 // Marks that ask whoever watches the clipboard to leave the password alone,
@@ -111,3 +113,5 @@ void TPasswordClipboard::Forget() {
     FExpiry->stop();
     emit HeldChanged(false);
 }
+
+} // namespace zweifisch

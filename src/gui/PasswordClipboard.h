@@ -9,6 +9,8 @@
 class QMimeData;
 class QTimer;
 
+namespace zweifisch {
+
 // The password as the window puts it into the clipboard, and takes it out
 // again like a password tool does: after a while, when asked ("Neu") and when
 // the program ends, but only while the clipboard still holds what we put
@@ -43,3 +45,5 @@ private:
     QPointer<QMimeData> FOffered; // what we gave the clipboard; gone once replaced
     QByteArray FBytes;            // the password's bytes, shared with FOffered
 };
+
+} // namespace zweifisch

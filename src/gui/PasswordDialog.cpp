@@ -2,7 +2,11 @@
 
 #include "gui/PasswdGenFrm.h"
 
+namespace zweifisch {
+
 bool TGeneratorDialog::GetPassword(const QString& caption, const QString& title,
                                    QString& password) {
-    return ::GetPassword(caption, title, password);
+    return zweifisch::GetPassword(caption, title, password);
 }
+
+} // namespace zweifisch

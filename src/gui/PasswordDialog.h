@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace zweifisch {
+
 // The password generator dialog as the encrypt page runs it, behind an
 // interface so that tests can answer it without a window.
 class IPasswordDialog {
@@ -19,3 +21,5 @@ class TGeneratorDialog : public IPasswordDialog {
 public:
     bool GetPassword(const QString& caption, const QString& title, QString& password) override;
 };
+
+} // namespace zweifisch

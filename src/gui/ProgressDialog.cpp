@@ -1,14 +1,17 @@
 #include "gui/ProgressDialog.h"
 
+#include "gui/ProgressBar.h"
 #include "operations/ProgressText.h"
+#include "platform/VisibleText.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace zweifisch {
 
 namespace {
 
@@ -23,17 +26,16 @@ QString Text(const std::string& utf8) {
 TProgressDialog::TProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      LabelFile(new QLabel(this)), ProgressBar(new QProgressBar(this)),
+      LabelFile(new QLabel(this)), ProgressBar(new TProgressBar(this)),
       LabelAmount(new QLabel(this)), LabelSpeed(new QLabel(this)), LabelTimeLeft(new QLabel(this)),
-      ButtonAbbrechen(new QPushButton(QStringLiteral("Abbrechen"), this)) {
+      ButtonAbbrechen(new QPushButton(QStringLiteral("&Abbrechen"), this)) {
     setObjectName(QStringLiteral("ProgressDialog"));
     setModal(false);
     setFixedWidth(DialogWidth);
     LabelFile->setObjectName(QStringLiteral("LabelFile"));
     LabelFile->setTextFormat(Qt::PlainText);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setFormat(QStringLiteral("%p %"));
+    ProgressBar->setAccessibleName(QStringLiteral("Fortschritt"));
     LabelAmount->setObjectName(QStringLiteral("LabelAmount"));
     LabelSpeed->setObjectName(QStringLiteral("LabelSpeed"));
     LabelSpeed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -58,12 +60,13 @@ TProgressDialog::TProgressDialog(QWidget* parent)
 void TProgressDialog::Start(const QString& caption, const QString& fileName, std::int64_t total) {
     setWindowTitle(caption);
     const int room = DialogWidth - 2 * layout()->contentsMargins().left();
-    LabelFile->setText(LabelFile->fontMetrics().elidedText(fileName, Qt::ElideMiddle, room));
-    LabelFile->setToolTip(fileName);
+    const QString shown = QString::fromStdU16String(VisibleText(fileName.toStdU16String()));
+    LabelFile->setText(LabelFile->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
+    LabelFile->setToolTip(shown);
     FTotal = total;
     FEstimate = TProgressEstimate();
     ProgressBar->setRange(0, total < 0 ? 0 : 100); // unknown: a busy bar
-    ProgressBar->setValue(0);
+    ProgressBar->Restart();
     LabelAmount->setText(Text(total < 0 ? SizeText(0) : DoneOfTotalText(0, total)));
     LabelSpeed->clear();
     LabelTimeLeft->clear();
@@ -73,7 +76,7 @@ void TProgressDialog::Start(const QString& caption, const QString& fileName, std
 void TProgressDialog::Update(double seconds, std::int64_t done) {
     FEstimate.Add(seconds, done);
     if (FTotal >= 0) {
-        ProgressBar->setValue(PercentDone(done, FTotal));
+        ProgressBar->ShowPercent(PercentDone(done, FTotal));
         LabelAmount->setText(Text(DoneOfTotalText(done, FTotal)));
     } else {
         LabelAmount->setText(Text(SizeText(done)));
@@ -97,7 +100,11 @@ void TProgressDialog::reject() {
     }
 }
 
+// The dialog goes when the work has ended; until then closing it asks for
+// the cancel that its button asks for.
 void TProgressDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
-    emit CloseRequested();
+    reject();
 }
+
+} // namespace zweifisch

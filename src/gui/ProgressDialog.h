@@ -7,13 +7,17 @@
 #include <cstdint>
 
 class QLabel;
-class QProgressBar;
+
 class QPushButton;
+
+namespace zweifisch {
+class TProgressBar;
 
 // The dialog of a long operation: the operation's caption as title, the
 // file's name, a bar in percent, done and total ("512,0 MiB von 2,0 GiB"),
 // the speed ("185 MiB/s"), the time left ("noch etwa 12 s") and the button
-// "Abbrechen", which Escape presses as well.
+// "Abbrechen", which Escape, the title bar's close button and Alt+F4 press as
+// well: closing the dialog cancels the work, never the program.
 //
 // It stands over the window, whose controls are disabled while the work runs
 // (see TOperationRunner), but it does not block the window: closing the
@@ -32,17 +36,15 @@ public:
     void ShowCancelling();
 
     QLabel* LabelFile;
-    QProgressBar* ProgressBar;
+    TProgressBar* ProgressBar;
     QLabel* LabelAmount;
     QLabel* LabelSpeed;
     QLabel* LabelTimeLeft;
     QPushButton* ButtonAbbrechen;
 
 signals:
-    // "Abbrechen" or Escape.
+    // "Abbrechen", Escape or closing the dialog.
     void CancelRequested();
-    // The title bar's close button or Alt+F4: the user wants to leave the program.
-    void CloseRequested();
 
 public slots:
     void reject() override;
@@ -54,3 +56,5 @@ private:
     std::int64_t FTotal = -1;
     TProgressEstimate FEstimate;
 };
+
+} // namespace zweifisch

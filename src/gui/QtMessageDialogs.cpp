@@ -1,16 +1,21 @@
 #include "gui/QtMessageDialogs.h"
 
 #include "operations/OperationTexts.h"
+#include "platform/VisibleText.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
 
+namespace zweifisch {
+
 namespace {
 
 // The texts carry CR LF line breaks; a message box wants plain line feeds.
+// Controls and bidirectional overrides in a name are shown escaped, so that
+// they cannot reorder or hide the message.
 QString DisplayText(const std::u16string& text) {
-    QString shown = QString::fromStdU16String(text);
+    QString shown = QString::fromStdU16String(VisibleText(text, true));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return shown;
 }
@@ -32,11 +37,11 @@ void ShowNotice(QWidget* parent, QMessageBox::Icon icon, const QString& title,
 
 } // namespace
 
-void QtMessageDialogs::ShowError(const std::u16string& text) {
+void TQtMessageDialogs::ShowError(const std::u16string& text) {
     ShowNotice(FParent, QMessageBox::Critical, QStringLiteral("Fehler"), text);
 }
 
-bool QtMessageDialogs::Confirm(const std::u16string& text) {
+bool TQtMessageDialogs::Confirm(const std::u16string& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigen"), QString(),
                     QMessageBox::Yes | QMessageBox::No, FParent);
     SetPlainText(box, text);
@@ -47,18 +52,20 @@ bool QtMessageDialogs::Confirm(const std::u16string& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
-void QtMessageDialogs::ShowInformation(const std::u16string& text) {
+void TQtMessageDialogs::ShowInformation(const std::u16string& text) {
     ShowNotice(FParent, QMessageBox::Information, QStringLiteral("Information"), text);
 }
 
-bool QtMessageDialogs::ConfirmReplace(const std::u16string& fileName) {
+bool TQtMessageDialogs::ConfirmReplace(const std::u16string& fileName) {
     return Confirm(ReplaceTargetText(fileName));
 }
 
-bool QtMessageDialogs::ConfirmLossyPassword(const std::u16string& text) {
+bool TQtMessageDialogs::ConfirmLossyPassword(const std::u16string& text) {
     return Confirm(text);
 }
 
-bool QtMessageDialogs::ConfirmImplausibleContent(const std::u16string& extension) {
+bool TQtMessageDialogs::ConfirmImplausibleContent(const std::u16string& extension) {
     return Confirm(ImplausibleContentText(extension));
 }
+
+} // namespace zweifisch

@@ -4,13 +4,15 @@
 
 class QWidget;
 
+namespace zweifisch {
+
 // The message dialogs as modal message boxes over a parent window: "Fehler"
 // with "OK", "Bestätigen" with "Ja" and "Nein" ("Nein" being the default),
 // "Information" with "OK". The operations' questions are worded by the
 // operations' texts and asked as "Bestätigen".
-class QtMessageDialogs : public IMessageDialogs {
+class TQtMessageDialogs : public IMessageDialogs {
 public:
-    explicit QtMessageDialogs(QWidget* parent = nullptr) : FParent(parent) {}
+    explicit TQtMessageDialogs(QWidget* parent = nullptr) : FParent(parent) {}
 
     void ShowError(const std::u16string& text) override;
     bool Confirm(const std::u16string& text) override;
@@ -22,3 +24,5 @@ public:
 private:
     QWidget* FParent;
 };
+
+} // namespace zweifisch

@@ -3,6 +3,8 @@
 #include <QObject>
 
 class QSocketNotifier;
+
+namespace zweifisch {
 class TOperationRunner;
 
 // SIGTERM, SIGINT and SIGHUP (on Windows: the end of the session) end the
@@ -25,3 +27,5 @@ private:
     TOperationRunner& FRunner;
     QSocketNotifier* FNotifier = nullptr;
 };
+
+} // namespace zweifisch

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::array<int, 3> QuitSignalNumbers = {SIGTERM, SIGINT, SIGHUP};
@@ -31,7 +33,7 @@ extern "C" void OnQuitSignal(int signal) {
     }
     if (SignalCount.fetch_add(1) > 0) {
         // Asked again while the clean-up runs: end now, leaving nothing.
-        AtomicReplacement::RemovePendingTemporaryFile();
+        TAtomicReplacement::RemovePendingTemporaryFile();
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return;
@@ -94,3 +96,5 @@ TQuitSignals::~TQuitSignals() {
     ::close(WakePipe[1]);
     WakePipe = {-1, -1};
 }
+
+} // namespace zweifisch

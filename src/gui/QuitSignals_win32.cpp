@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+namespace zweifisch {
+
 namespace {
 
 // A window program on Windows has no console and gets no console events: it
@@ -50,3 +52,5 @@ TQuitSignals::~TQuitSignals() {
     delete Filter;
     Filter = nullptr;
 }
+
+} // namespace zweifisch

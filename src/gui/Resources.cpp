@@ -17,6 +17,8 @@ static void EnsureResourcesLinked() {
     (void)linked;
 }
 
+namespace zweifisch {
+
 namespace {
 
 // Qt's rule for pictures on screens with more pixels: beside NAME there may be
@@ -56,3 +58,5 @@ QIcon ApplicationIcon() {
     }
     return icon;
 }
+
+} // namespace zweifisch

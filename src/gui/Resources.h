@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QString>
 
+namespace zweifisch {
+
 // Replaces Bitmap's picture by a fresh copy of the named picture carried in the
 // executable (NEW_24, WARNING_24, ...). Nothing is cached: every call reads and
 // decodes the resource anew. Throws Exception("Ressource NAME nicht gefunden")
@@ -15,3 +17,5 @@ void AssignResBitmap(QPixmap& bitmap, const QString& resName);
 // The application's icon at the sizes of the installed hicolor icons up to
 // 256 pixels.
 QIcon ApplicationIcon();
+
+} // namespace zweifisch

@@ -1,13 +1,20 @@
 #include "gui/StatusLine.h"
 
 #include "gui/PlainLabel.h"
+#include "platform/VisibleText.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QTimer>
+
+namespace zweifisch {
 
 TStatusLine::TStatusLine(QWidget* parent)
     : QStatusBar(parent), FLabelHint(NewPlainLabel(this)), FLabelStatus(NewPlainLabel(this)),
-      FLabelNotice(NewPlainLabel(this)) {
+      FLabelNotice(NewPlainLabel(this)), FStatusSettled(new QTimer(this)) {
+    FStatusSettled->setSingleShot(true);
+    FStatusSettled->setInterval(StatusSettleMs);
+    connect(FStatusSettled, &QTimer::timeout, this, &TStatusLine::AnnounceStatus);
     setObjectName(QStringLiteral("StatusBar"));
     setSizeGripEnabled(false);
     FLabelHint->setObjectName(QStringLiteral("LabelHint"));
@@ -28,15 +35,26 @@ void TStatusLine::ShowHint(const QString& hint) {
     Arrange();
 }
 
-void TStatusLine::SetStatusText(const QString& text) {
+void TStatusLine::SetStatusText(const QString& rawText) {
+    // A status line is one line: names in it show their controls escaped.
+    const QString text = QString::fromStdU16String(VisibleText(rawText.toStdU16String()));
     if (text == FLabelStatus->text()) {
         return;
     }
     FLabelStatus->setText(text);
-    if (!text.isEmpty()) {
+    if (text.isEmpty()) {
+        FAnnouncedStatus.clear(); // the problem is gone: its return is news again
+    }
+    FStatusSettled->start();
+    Arrange();
+}
+
+void TStatusLine::AnnounceStatus() {
+    const QString text = FLabelStatus->text();
+    if (!text.isEmpty() && text != FAnnouncedStatus) {
+        FAnnouncedStatus = text;
         Announce(FLabelStatus);
     }
-    Arrange();
 }
 
 void TStatusLine::SetStatusVisible(bool visible) {
@@ -46,6 +64,8 @@ void TStatusLine::SetStatusVisible(bool visible) {
 
 void TStatusLine::ClearStatus() {
     FLabelStatus->clear();
+    FAnnouncedStatus.clear();
+    FStatusSettled->stop();
     FLabelStatus->setVisible(false);
     Arrange();
 }
@@ -75,3 +95,5 @@ void TStatusLine::Announce(QLabel* label) {
     QAccessibleEvent event(label, QAccessible::Alert);
     QAccessible::updateAccessibility(&event);
 }
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <QTabBar>
 
+namespace zweifisch {
+
 TTabControl::TTabControl(QWidget* parent) : QTabWidget(parent) {
     auto* bar = new QTabBar(this);
     // Connected before setTabBar() connects the tab widget's own page switch,
@@ -9,3 +11,5 @@ TTabControl::TTabControl(QWidget* parent) : QTabWidget(parent) {
     connect(bar, &QTabBar::currentChanged, this, &TTabControl::AboutToChange);
     setTabBar(bar);
 }
+
+} // namespace zweifisch

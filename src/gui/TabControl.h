@@ -2,6 +2,8 @@
 
 #include <QTabWidget>
 
+namespace zweifisch {
+
 // A tab widget that announces a change of page before it happens: Qt moves
 // the focus onto the incoming page while switching, and the window must not
 // take that move for the user's.
@@ -14,3 +16,5 @@ public:
 signals:
     void AboutToChange();
 };
+
+} // namespace zweifisch

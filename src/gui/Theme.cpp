@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+namespace zweifisch {
+
 void ApplyNeutralTheme() {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(fusion);
@@ -36,3 +38,5 @@ void ApplyNeutralTheme() {
     font.setPointSize(ThemeFontPointSize);
     QApplication::setFont(font);
 }
+
+} // namespace zweifisch

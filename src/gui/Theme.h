@@ -1,5 +1,7 @@
 #pragma once
 
+namespace zweifisch {
+
 // The program's look: Qt's Fusion style with a calm, neutral palette and
 // 14-point text everywhere. Applied to the whole application, so the dialogs
 // share it.
@@ -7,3 +9,5 @@ void ApplyNeutralTheme();
 
 // The font size of all text, in points.
 inline constexpr int ThemeFontPointSize = 14;
+
+} // namespace zweifisch

@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace zweifisch {
+
 bool InstallGermanQtTranslation(QCoreApplication& application) {
     auto* translator = new QTranslator(&application);
     if (!translator->load(QStringLiteral("qtbase_de"),
@@ -14,3 +16,5 @@ bool InstallGermanQtTranslation(QCoreApplication& application) {
     QCoreApplication::installTranslator(translator);
     return true;
 }
+
+} // namespace zweifisch

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace zweifisch {
+
 namespace {
 
 std::uint32_t LoadBigEndian(const std::uint8_t* p) {
@@ -130,3 +132,5 @@ TBytes TSHA1_Hasher::SelfTest_Source() const {
 TBytes TSHA1_Hasher::SelfTest_ReferenceHashValue() const {
     return BytesOf("84983E44 1C3BD26E BAAE4AA1 F95129E5 E54670F1");
 }
+
+} // namespace zweifisch

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace zweifisch {
+
 // SHA-1 as published in FIPS 180-1 (unchanged in FIPS 180-4): the descriptor
 // that the registry lists and the hash engine uses.
 class TSHA1 final : public IHashDsc {
@@ -50,3 +52,5 @@ private:
     // Message bits processed.
     std::int64_t FCount = 0;
 };
+
+} // namespace zweifisch

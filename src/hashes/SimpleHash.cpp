@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace zweifisch {
+
 TSimpleHash::TSimpleHash() : FSender(static_cast<IHash*>(this)) {}
 
 TSimpleHash::~TSimpleHash() {
@@ -27,7 +29,7 @@ void TSimpleHash::SetHash(std::shared_ptr<IHashDsc> Value) {
         FInputBufferLen = FHashDsc->UpdateSize() / 8;
         FOutputValue.SetSize(FHashDsc->DigestSize() / 8);
     } else {
-        BurnMemoryStream(&FOutputValue);
+        Wipe(FOutputValue);
     }
     FInputBuffer.SetSize(FInputBufferLen);
 }
@@ -80,7 +82,7 @@ void TSimpleHash::UpdateMemory(const void* Bytes, int Count) {
 
 void TSimpleHash::End_Hash() {
     if (FisUserAborted) {
-        BurnMemoryStream(&FOutputValue);
+        Wipe(FOutputValue);
     } else if (FHasher != nullptr) {
         FOutputValue.SetSize(FHashDsc->DigestSize() / 8);
         FOutputValue.SetPosition(0);
@@ -112,26 +114,26 @@ void TSimpleHash::Burn() {
         FHasher->Burn();
         FHasher.reset();
     }
-    BurnMemoryStream(&FInputBuffer);
-    BurnMemoryStream(&FOutputValue);
+    Wipe(FInputBuffer);
+    Wipe(FOutputValue);
     FCount = 0;
     FisUserAborted = false;
 }
 
 void TSimpleHash::HashStream(TStream& Source) {
     Begin_Hash();
-    constexpr int kPiece = 129;
-    std::uint8_t buffer[kPiece];
+    constexpr int PieceBytes = 129;
+    std::uint8_t buffer[PieceBytes];
     const TWipeGuard bufferGuard(buffer);
     try {
         Source.Seek(0, TSeekOrigin::soBeginning);
         std::int64_t got = 0;
         do {
-            got = Source.Read(buffer, kPiece);
+            got = Source.Read(buffer, PieceBytes);
             if (got > 0) {
                 UpdateMemory(buffer, static_cast<int>(got));
             }
-        } while (got == kPiece && !FisUserAborted);
+        } while (got == PieceBytes && !FisUserAborted);
     } catch (...) {
         FinishAfterError();
         throw;
@@ -174,3 +176,5 @@ void TSimpleHash::WriteHashOutputToMemory(void* Destination) {
     }
     FOutputValue.SetPosition(0);
 }
+
+} // namespace zweifisch

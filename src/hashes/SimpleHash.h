@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace zweifisch {
+
 // The hash engine: runs input of any length from memory, texts, streams or
 // files through the hasher of its descriptor, one block at a time, reports
 // progress after each full block and keeps the digest of the last finished
@@ -61,3 +63,5 @@ private:
     std::int64_t FCount = 0;
     bool FisUserAborted = false;
 };
+
+} // namespace zweifisch

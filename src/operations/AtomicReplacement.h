@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // What an output name stands for, asked before any work is done.
 enum class TTargetState {
     tsMissing,    // nothing there: the output is created
@@ -20,26 +22,31 @@ unsigned NewFileMode(unsigned sourceMode);
 // Writes a file's new content and puts it in place in one step.
 //
 // The output is made in the folder of the file the target name leads to (for
-// a symbolic link, the file it names: the link stays), private (0600) and,
+// a symbolic link, the file it names: the link stays; a link in a sticky,
+// world-writable folder only where protected_symlinks would follow it, see
+// UnfollowableLink), private (0600) and,
 // where the file system allows, without any name. It is written only through
 // Descriptor(). Commit() puts it on the disk and then gives it the target's
 // name, so that readers see either the old or the whole new content. Until
 // Commit() succeeds the target is not touched, and the destructor discards
 // the output: an error or a cancelled run never loses the old target.
 //
-// A replaced file keeps its permission bits, and its owner and group as far
-// as the process may set them; a new file gets NewFileMode.
-class AtomicReplacement {
+// A replaced file of the running user's own keeps its permission bits (less
+// set-user-ID, set-group-ID and sticky) and its group; any other file, new or
+// replaced, gets NewFileMode and belongs to the running user: ownership is
+// never given away. Bits and group are on the file before it has a name.
+class TAtomicReplacement {
 public:
     // MayReplace: the user agreed to replace what is there. Without it, a
     // name that exists at Commit (also one that appeared during the run)
     // stays, and Commit fails with "Datei NAME ist bereits vorhanden!".
     // Throws TSystemError (faCreate) when the output cannot be made, and the
-    // German error for a target that is no regular file.
-    AtomicReplacement(std::string target, bool mayReplace, unsigned newFileMode);
+    // German error for a target that is no regular file or that leads through
+    // a link another user planted in a shared folder.
+    TAtomicReplacement(std::string target, bool mayReplace, unsigned newFileMode);
 
-    AtomicReplacement(const AtomicReplacement&) = delete;
-    AtomicReplacement& operator=(const AtomicReplacement&) = delete;
+    TAtomicReplacement(const TAtomicReplacement&) = delete;
+    TAtomicReplacement& operator=(const TAtomicReplacement&) = delete;
 
     // The output, open for writing.
     int Descriptor() const { return FFile.Descriptor(); }
@@ -61,3 +68,5 @@ private:
     unsigned FNewFileMode;
     TPrivateFile FFile;
 };
+
+} // namespace zweifisch

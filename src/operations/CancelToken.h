@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+namespace zweifisch {
+
 // A request to stop an operation, made from any thread or from a signal
 // handler, and checked by the operation between pieces of its work. Once
 // cancelled it stays cancelled until Reset().
@@ -23,3 +25,5 @@ private:
     static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets the flag");
     std::atomic<bool> FCancelled{false};
 };
+
+} // namespace zweifisch

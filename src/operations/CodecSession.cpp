@@ -14,6 +14,8 @@
 #include <optional>
 #include <thread>
 
+namespace zweifisch {
+
 namespace {
 static_assert(TPipelineBuffer::Headroom >= TBulkCbcMessage::Headroom);
 // The codec takes lengths as int.
@@ -67,13 +69,13 @@ void TCodecSession::UpdateProgressHandler() {
 // not put in place.
 void TCodecSession::CheckNotAborted() const {
     if (FCodec->isUserAborted() || (FCancel != nullptr && FCancel->IsCancelled())) {
-        throw CancelledError();
+        throw TCancelledError();
     }
 }
 
 void TCodecSession::ThrowIfCancelled() const {
     if (FCancel != nullptr && FCancel->IsCancelled()) {
-        throw CancelledError();
+        throw TCancelledError();
     }
 }
 
@@ -84,7 +86,6 @@ void TCodecSession::Report(std::int64_t done) const {
 }
 
 std::int64_t TCodecSession::Transform(TDirection direction, TStream& source, TStream& output) {
-    const bool encrypting = direction == TDirection::Encrypt;
     ThrowIfCancelled();
     TStreamPipeline pipeline(source, output, FShape);
     // Until the first buffer is in, nothing is done yet.
@@ -93,19 +94,19 @@ std::int64_t TCodecSession::Transform(TDirection direction, TStream& source, TSt
         Report(0);
     });
     if (first.Last) {
-        TransformInOnePiece(encrypting, first, output);
+        TransformInOnePiece(direction, first, output);
         return static_cast<std::int64_t>(first.Length);
     }
-    return TransformInBulk(encrypting, pipeline, &first, output);
+    return TransformInBulk(direction, pipeline, &first, output);
 }
 
 // A message that fits in one buffer goes the codec's own way, with its rules
 // for messages shorter than a block; nothing has been handed to the pipeline
 // for writing, so this thread is the only writer.
-void TCodecSession::TransformInOnePiece(bool encrypting, const TPipelineBuffer& buffer,
+void TCodecSession::TransformInOnePiece(TDirection direction, const TPipelineBuffer& buffer,
                                         TStream& output) {
     const auto length = static_cast<std::int64_t>(buffer.Length);
-    if (encrypting) {
+    if (direction == TDirection::Encrypt) {
         BeginEncrypt(output);
         Encrypt(buffer.Data(), length);
         EndEncrypt();
@@ -116,13 +117,14 @@ void TCodecSession::TransformInOnePiece(bool encrypting, const TPipelineBuffer& 
     }
 }
 
-std::int64_t TCodecSession::TransformInBulk(bool encrypting, TStreamPipeline& pipeline,
+std::int64_t TCodecSession::TransformInBulk(TDirection direction, TStreamPipeline& pipeline,
                                             TPipelineBuffer* buffer, TStream& output) {
     std::int64_t done = 0;
     const auto idle = [this, &done] {
         ThrowIfCancelled();
         Report(done);
     };
+    const bool encrypting = direction == TDirection::Encrypt;
     TSymetricKey* key = FCodec->Key();
     std::shared_ptr<IBlockCodec> codec;
     if (key != nullptr) {
@@ -136,7 +138,7 @@ std::int64_t TCodecSession::TransformInBulk(bool encrypting, TStreamPipeline& pi
     }
     std::optional<TBulkCbcMessage> message;
     if (cbc != nullptr) {
-        message.emplace(*cbc, encrypting, helper ? &*helper : nullptr);
+        message.emplace(*cbc, direction, helper ? &*helper : nullptr);
     } else {
         // No key (the codec says why) or no bulk routine: the codec does the
         // work piece by piece and writes on this thread.
@@ -203,3 +205,5 @@ void TCodecSession::EndDecrypt() {
     FCodec->End_DecryptMemory();
     CheckNotAborted();
 }
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace zweifisch {
+
 class TCancelToken;
 class TCodec;
 class TCryptographicLibrary;
@@ -63,8 +65,8 @@ private:
     void CheckNotAborted() const;
     void ThrowIfCancelled() const;
     void Report(std::int64_t done) const;
-    void TransformInOnePiece(bool encrypting, const TPipelineBuffer& buffer, TStream& output);
-    std::int64_t TransformInBulk(bool encrypting, TStreamPipeline& pipeline,
+    void TransformInOnePiece(TDirection direction, const TPipelineBuffer& buffer, TStream& output);
+    std::int64_t TransformInBulk(TDirection direction, TStreamPipeline& pipeline,
                                  TPipelineBuffer* buffer, TStream& output);
     void UpdateProgressHandler();
 
@@ -74,3 +76,5 @@ private:
     const TCancelToken* FCancel = nullptr;
     TPipelineShape FShape;
 };
+
+} // namespace zweifisch

@@ -7,6 +7,8 @@
 
 struct magic_set;
 
+namespace zweifisch {
+
 // What the system's content sniffing makes of a piece of data: libmagic with
 // its magic database on Linux, FindMimeFromData (urlmon) on Windows.
 struct TDetectedType {
@@ -22,7 +24,8 @@ struct TDetectedType {
 class TTypeDetector {
 public:
     TTypeDetector();
-    ~TTypeDetector();
+    // Closes libmagic's handles; nothing to free on Windows.
+    ~TTypeDetector(); // NOLINT(performance-trivially-destructible)
     TTypeDetector(const TTypeDetector&) = delete;
     TTypeDetector& operator=(const TTypeDetector&) = delete;
 
@@ -42,3 +45,5 @@ private:
     magic_set* FMime = nullptr;
     magic_set* FExtensions = nullptr;
 };
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <magic.h>
 
+namespace zweifisch {
+
 namespace {
 
 // The data are untrusted: nothing is unpacked, and the tests that only tell
@@ -53,3 +55,5 @@ TDetectedType TTypeDetector::Detect(const std::uint8_t* bytes, std::size_t lengt
     }
     return {Describe(FMime, bytes, length), Describe(FExtensions, bytes, length)};
 }
+
+} // namespace zweifisch

@@ -9,6 +9,8 @@
 
 #include <urlmon.h>
 
+namespace zweifisch {
+
 namespace {
 
 // The formats the system's sniffing tells from other data, by the names the
@@ -103,3 +105,5 @@ TDetectedType TTypeDetector::Detect(const std::uint8_t* bytes, std::size_t lengt
     }
     return {mimeType, ""};
 }
+
+} // namespace zweifisch

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::size_t NonceLength = 8;
@@ -31,3 +33,5 @@ TContentVerdict JudgeDecryptedHead(const std::u16string& extension, const std::u
     const bool wholeContent = complete && usable == static_cast<std::size_t>(plain.Size());
     return JudgeContent(extension, plain.Memory(), usable, wholeContent);
 }
+
+} // namespace zweifisch

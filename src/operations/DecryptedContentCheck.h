@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zweifisch {
+
 // How much of the decrypted content the check looks at.
 constexpr std::size_t CheckedContentLength = std::size_t{64} * 1024;
 
@@ -21,3 +23,5 @@ constexpr std::size_t CheckedCipherLength = 8 + CheckedContentLength + 32;
 TContentVerdict JudgeDecryptedHead(const std::u16string& extension, const std::uint8_t* cipherHead,
                                    std::size_t length, bool complete,
                                    const std::u16string& password);
+
+} // namespace zweifisch

@@ -3,6 +3,8 @@
 #include "operations/OperationTexts.h"
 #include "platform/TextEncoding.h"
 
+namespace zweifisch {
+
 std::u16string FileErrorText(const TSystemError& error, const TOperationFiles& files) {
     const TSystemReason& reason = error.Reason();
     switch (error.Action()) {
@@ -25,3 +27,5 @@ std::u16string FileErrorText(const TSystemError& error, const TOperationFiles& f
     }
     return UnwritableFileText(files.Target, reason);
 }
+
+} // namespace zweifisch

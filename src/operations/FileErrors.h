@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // The files of one operation: the source as the user typed it and as it was
 // handed to the system, and the target as the user typed it.
 struct TOperationFiles {
@@ -17,3 +19,5 @@ struct TOperationFiles {
 // reading the source, making the output in the target's folder, writing it
 // (a full disk, a file too large), and putting it in place.
 std::u16string FileErrorText(const TSystemError& error, const TOperationFiles& files);
+
+} // namespace zweifisch

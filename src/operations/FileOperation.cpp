@@ -8,6 +8,7 @@
 #include "operations/OperationTexts.h"
 #include "operations/Plausibility.h"
 #include "operations/UserFacingError.h"
+#include "operations/WatchedSource.h"
 #include "platform/DescriptorReadStream.h"
 #include "platform/DescriptorWriteStream.h"
 #include "platform/Paths.h"
@@ -15,6 +16,8 @@
 #include "platform/PrivateFile.h"
 #include "platform/SystemError.h"
 #include "platform/TextEncoding.h"
+
+namespace zweifisch {
 
 namespace {
 
@@ -49,7 +52,9 @@ struct TPreparedOperation::TState {
     TOperationRequest Request;
     TOperationFiles Files;
     const std::u16string* Password = nullptr;
-    std::unique_ptr<DescriptorReadStream> Source;
+    std::unique_ptr<TDescriptorReadStream> Source;
+    // A source file opened by name, held to what it was when it was opened.
+    std::unique_ptr<TWatchedSource> Watched;
     bool MayReplace = false;
     unsigned NewFileMode = 0;
     bool Executed = false;
@@ -65,16 +70,16 @@ namespace {
 // The source opened for reading, or the refusal's text. Non-blocking: a name
 // that turned into a FIFO since it was checked must not wait for a writer.
 std::u16string OpenSource(const TOperationRequest& request, TOperationFiles& files,
-                          std::unique_ptr<DescriptorReadStream>& source) {
+                          std::unique_ptr<TDescriptorReadStream>& source) {
     if (request.SourceStream >= 0) {
         source =
-            std::make_unique<DescriptorReadStream>(request.SourceStream, files.SourcePath, false);
+            std::make_unique<TDescriptorReadStream>(request.SourceStream, files.SourcePath, false);
         return {};
     }
     if (std::u16string refusal = NameRefusalText(files.Source); !refusal.empty()) {
         return refusal;
     }
-    const TEntryKind kind = QueryEntry(files.SourcePath).Kind;
+    const TEntryKind kind = StatPath(files.SourcePath).Kind();
     if (kind == TEntryKind::ekMissing || kind == TEntryKind::ekDirectory) {
         return MissingFileText(files.Source);
     }
@@ -85,7 +90,7 @@ std::u16string OpenSource(const TOperationRequest& request, TOperationFiles& fil
     if (descriptor < 0) {
         return UnreadableFileText(files.Source, LastSystemReason());
     }
-    source = std::make_unique<DescriptorReadStream>(descriptor, files.SourcePath, true);
+    source = std::make_unique<TDescriptorReadStream>(descriptor, files.SourcePath, true);
     if (!StatDescriptor(descriptor).IsRegular) {
         return NotRegularFileText(files.Source);
     }
@@ -94,7 +99,7 @@ std::u16string OpenSource(const TOperationRequest& request, TOperationFiles& fil
 
 // What refuses the target; empty when it may be written.
 std::u16string TargetRefusal(const TOperationRequest& request, const TOperationFiles& files,
-                             const DescriptorReadStream& source) {
+                             const TDescriptorReadStream& source) {
     if (request.TargetIsStandardOutput) {
         // Writing into the file being read would feed the output back in.
         const TFileStatus output = StatDescriptor(StandardOutputDescriptor);
@@ -109,8 +114,13 @@ std::u16string TargetRefusal(const TOperationRequest& request, const TOperationF
     if (StatDescriptor(source.Descriptor()).SameEntryAs(StatPath(targetName))) {
         return SameFileText(files.Target);
     }
-    if (std::u16string refusal = NameRefusalText(files.Target); !refusal.empty()) {
+    if (std::u16string refusal = TargetRefusalText(files.Target); !refusal.empty()) {
         return refusal;
+    }
+    // A link a stranger planted in a shared folder is refused before anyone
+    // is asked whether to replace what it names.
+    if (const std::string link = UnfollowableLink(targetName); !link.empty()) {
+        return ForeignLinkText(FromUtf8(link));
     }
     if (InspectTarget(targetName) == TTargetState::tsNotRegular) {
         return NotRegularFileText(files.Target);
@@ -146,6 +156,10 @@ bool AskAndCheck(TPreparedOperation::TState& state, const TPasswordSource& passw
         dialogs.ShowError(refusal);
         return false;
     }
+    if (request.SourceStream < 0) {
+        state.Watched =
+            std::make_unique<TWatchedSource>(*state.Source, files.SourcePath, files.Source);
+    }
     if (std::u16string refusal = TargetRefusal(request, files, *state.Source); !refusal.empty()) {
         dialogs.ShowError(refusal);
         return false;
@@ -157,7 +171,7 @@ bool AskAndCheck(TPreparedOperation::TState& state, const TPasswordSource& passw
     }
     state.Password = &password;
     if (request.Direction == TDirection::Encrypt && PasswordLosesCharacters(password) &&
-        !dialogs.ConfirmLossyPassword(LossyPasswordQuestion())) {
+        !dialogs.ConfirmLossyPassword(LossyPasswordQuestion(password))) {
         return false;
     }
     if (request.Direction == TDirection::Decrypt && !ContentAccepted(state, dialogs)) {
@@ -172,7 +186,7 @@ bool AskAndCheck(TPreparedOperation::TState& state, const TPasswordSource& passw
     }
     const unsigned sourceMode = request.SourceStream >= 0
                                     ? StreamSourceMode
-                                    : QueryDescriptor(state.Source->Descriptor()).Mode;
+                                    : StatDescriptor(state.Source->Descriptor()).Mode;
     state.NewFileMode =
         request.Direction == TDirection::Encrypt ? NewFileMode(sourceMode) : NewPlainFileMode;
     return true;
@@ -180,16 +194,21 @@ bool AskAndCheck(TPreparedOperation::TState& state, const TPasswordSource& passw
 
 // The message for a system error met on the operation's files; the standard
 // streams are named as such.
-UserFacingError FileFailure(const TSystemError& error, const TOperationRequest& request,
-                            const TOperationFiles& files) {
+TUserFacingError FileFailure(const TSystemError& error, const TOperationRequest& request,
+                             const TOperationFiles& files) {
     const bool reading = error.Action() == TFileAction::faRead;
     if (reading && request.SourceStream >= 0 && files.Source.empty()) {
-        return UserFacingError(StandardInputUnreadableText(error.Reason()));
+        return TUserFacingError(StandardInputUnreadableText(error.Reason()));
     }
     if (!reading && request.TargetIsStandardOutput) {
-        return UserFacingError(StandardOutputUnwritableText(error.Reason()));
+        return TUserFacingError(StandardOutputUnwritableText(error.Reason()));
     }
-    return UserFacingError(FileErrorText(error, files));
+    return TUserFacingError(FileErrorText(error, files));
+}
+
+// What the work reads: the watched source file, or the stream as it is.
+TStream& Input(const TPreparedOperation::TState& state) {
+    return state.Watched ? static_cast<TStream&>(*state.Watched) : *state.Source;
 }
 
 // The codec's part: the whole source into Output.
@@ -199,13 +218,13 @@ void Transform(const TPreparedOperation::TState& state, TStream& output,
     session.SetProgress(progress);
     session.SetCancelToken(cancel);
     const TDirection direction = state.Request.Direction;
-    const std::int64_t taken = session.Transform(direction, *state.Source, output);
+    const std::int64_t taken = session.Transform(direction, Input(state), output);
     // The format fixes the output's length. A run that stopped short without
     // an error must never pass for a complete one.
     const std::int64_t expected =
         direction == TDirection::Encrypt ? EncryptedLength(taken) : DecryptedLength(taken);
     if (output.Size() != expected) {
-        throw UserFacingError(IncompleteFileText(state.Files.Target));
+        throw TUserFacingError(IncompleteFileText(state.Files.Target));
     }
 }
 
@@ -245,26 +264,29 @@ bool TPreparedOperation::Execute(const TProgressCallback& progress, const TCance
     const TOperationRequest& request = state.Request;
     const std::string targetName = ToUtf8(state.Files.Target);
     try {
-        std::optional<AtomicReplacement> replacement;
+        std::optional<TAtomicReplacement> replacement;
         int descriptor = StandardOutputDescriptor;
         if (!request.TargetIsStandardOutput) {
             replacement.emplace(targetName, state.MayReplace, state.NewFileMode);
             descriptor = replacement->Descriptor();
         }
-        DescriptorWriteStream output(descriptor, targetName);
+        TDescriptorWriteStream output(descriptor, targetName);
         if (request.Transform) {
-            request.Transform(*state.Source, output);
+            request.Transform(Input(state), output);
         } else {
             Transform(state, output, progress, cancel);
         }
         output.Flush();
+        if (state.Watched) {
+            state.Watched->ConfirmUnchanged();
+        }
         if (replacement) {
             replacement->Commit();
         }
     } catch (const TSystemError& error) {
         throw FileFailure(error, request, state.Files);
     }
-    return request.TargetIsStandardOutput || QueryEntry(targetName).Kind == TEntryKind::ekRegular;
+    return request.TargetIsStandardOutput || StatPath(targetName).Kind() == TEntryKind::ekRegular;
 }
 
 bool RunOperation(const TOperationRequest& request, const std::u16string& password,
@@ -274,3 +296,5 @@ bool RunOperation(const TOperationRequest& request, const std::u16string& passwo
         PrepareOperation(request, password, dialogs);
     return prepared != nullptr && prepared->Execute(progress, cancel);
 }
+
+} // namespace zweifisch

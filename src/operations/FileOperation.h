@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace zweifisch {
+
 // One encryption or decryption, shared by the window and the command-line
 // tool. It is done in two steps, so that every question comes before the
 // long work starts:
@@ -22,7 +24,9 @@
 //     one says why;
 //  2. the target: one that is the source itself (also through a link or
 //     another spelling of the path) is refused, and so is one that is no
-//     regular file (a folder, device, FIFO or socket, also behind a link);
+//     regular file (a folder, device, FIFO or socket, also behind a link),
+//     a name ending in a path separator and a name too long for the file
+//     system;
 //  3. the password is taken (the command line reads or asks for it only
 //     now), and an empty one is refused;
 //  4. encrypting: a password that loses characters in the code page is used
@@ -35,15 +39,18 @@
 // operation there, with nothing touched.
 //
 // TPreparedOperation::Execute then does the work without any dialog,
-// reporting progress and stopping on cancel (CancelledError). The output is
+// reporting progress and stopping on cancel (TCancelledError). The output is
 // written privately in the target's folder, only through the descriptor that
 // made it, and gets the target's name only once it is complete and on the
 // disk: a failure or a cancelled run leaves nothing and keeps an old target
 // as it was. Without consent to replace, a file that appears under the
-// target's name meanwhile is not replaced ("ist bereits vorhanden"). A new
+// target's name meanwhile is not replaced ("ist bereits vorhanden"). A source
+// file that changes while it is read (shrinks, grows, is written to or is
+// replaced under its name) ends the work with SourceChangedError naming the
+// source, and nothing is published. A new
 // encrypted file gets the source's permission bits less the umask (0666 for
 // a stream); a new decrypted file is private to its owner (0600); a replaced
-// file keeps its own. Failures come out as UserFacingError naming the user's
+// file keeps its own. Failures come out as TUserFacingError naming the user's
 // files as typed.
 
 class TStream;
@@ -128,3 +135,5 @@ bool RunOperation(TDirection direction, const TFilePair& files, const std::u16st
 // non-empty message.
 std::int64_t EncryptedLength(std::int64_t plainLength);
 std::int64_t DecryptedLength(std::int64_t cipherLength);
+
+} // namespace zweifisch

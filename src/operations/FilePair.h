@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // The two files of an operation, by role: the plain file and its encrypted
 // form. Which is read and which is written follows from the direction.
 struct TFilePair {
@@ -24,3 +26,5 @@ struct TFilePair {
                                                 : TFilePair{std::move(target), std::move(source)};
     }
 };
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // The message dialogs that the file operations and their callers show. The
 // window answers with modal message boxes; the command-line tool answers
 // from its options, and the tests record what was asked.
@@ -32,3 +34,5 @@ public:
     // the user wants it decrypted anyway.
     virtual bool ConfirmImplausibleContent(const std::u16string& extension) = 0;
 };
+
+} // namespace zweifisch

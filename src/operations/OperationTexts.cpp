@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 std::u16string MissingFileText(const std::u16string& fileName) {
     return u"Datei " + fileName + u" existiert nicht!";
 }
@@ -90,6 +92,25 @@ std::u16string TrailingDotOrBlankText(const std::u16string& fileName) {
            u" hat einen unzulässigen Namen (Punkt oder Leerzeichen am Ende)!";
 }
 
+std::u16string ForeignLinkText(const std::u16string& linkName) {
+    return u"Datei " + linkName +
+           u" ist ein symbolischer Link eines anderen Benutzers in einem gemeinsam "
+           u"beschreibbaren Verzeichnis und wird nicht verfolgt!";
+}
+
+std::u16string NameTooLongText(const std::u16string& fileName) {
+    return u"Datei " + fileName + u" hat einen Namensteil, der für das Dateisystem zu lang ist!";
+}
+
+std::u16string PathTooLongText(const std::u16string& fileName) {
+    return u"Datei " + fileName + u" hat einen Pfad, der für das System zu lang ist!";
+}
+
+std::u16string SourceChangedText(const std::u16string& fileName) {
+    return u"Datei " + fileName +
+           u" wurde während des Vorgangs verändert! Es wurde nichts geschrieben.";
+}
+
 std::u16string DirectoryText(const std::u16string& fileName) {
     return u"Datei " + fileName + u" ist ein Verzeichnis!";
 }
@@ -122,3 +143,5 @@ std::u16string ImplausibleContentText(const std::u16string& extension) {
     return u"Der entschlüsselte Inhalt sieht nicht wie eine " + extension +
            u"-Datei aus. Vermutlich ist das Kennwort falsch.\r\n\r\nTrotzdem entschlüsseln?";
 }
+
+} // namespace zweifisch

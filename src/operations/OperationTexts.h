@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // The German texts that the file operations show. File names are inserted
 // exactly as given: no quotes, no trimming.
 
@@ -41,8 +43,21 @@ std::u16string CancelledText();
 // "Datei NAME ist keine gewöhnliche Datei!"
 std::u16string NotRegularFileText(const std::u16string& fileName);
 
+// "Datei LINK ist ein symbolischer Link eines anderen Benutzers in einem
+// gemeinsam beschreibbaren Verzeichnis und wird nicht verfolgt!"
+std::u16string ForeignLinkText(const std::u16string& linkName);
+
 // "Datei NAME hat einen unzulässigen Namen (Punkt oder Leerzeichen am Ende)!"
 std::u16string TrailingDotOrBlankText(const std::u16string& fileName);
+
+// "Datei NAME hat einen Namensteil, der für das Dateisystem zu lang ist!"
+std::u16string NameTooLongText(const std::u16string& fileName);
+
+// "Datei NAME hat einen Pfad, der für das System zu lang ist!"
+std::u16string PathTooLongText(const std::u16string& fileName);
+
+// "Datei NAME wurde während des Vorgangs verändert! Es wurde nichts geschrieben."
+std::u16string SourceChangedText(const std::u16string& fileName);
 
 // "Datei NAME ist ein Verzeichnis!"
 std::u16string DirectoryText(const std::u16string& fileName);
@@ -71,3 +86,5 @@ std::u16string InternalErrorText(const std::string& diagnostic);
 // "Der entschlüsselte Inhalt sieht nicht wie eine EXT-Datei aus. Vermutlich ist
 // das Kennwort falsch.", two line breaks, "Trotzdem entschlüsseln?"
 std::u16string ImplausibleContentText(const std::u16string& extension);
+
+} // namespace zweifisch

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 // Extensions that name one kind of content, and the MIME types libmagic gives
@@ -243,3 +245,5 @@ TContentVerdict JudgeContent(const std::u16string& extension, const std::uint8_t
                       ExtensionListed(LowerCase(detected.Extensions), TableKey(extension));
     return fits ? TContentVerdict::cvFits : TContentVerdict::cvDoesNotFit;
 }
+
+} // namespace zweifisch

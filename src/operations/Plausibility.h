@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zweifisch {
+
 // Whether the content of a file looks like what its extension promises. The
 // format of encrypted files has no check value, so this is how a decryption
 // with a wrong password (or of a file that was never encrypted) is noticed:
@@ -23,3 +25,5 @@ bool IsCheckedExtension(const std::u16string& extension);
 // shorter than 16 bytes is not judged: noise that short often reads as text.
 TContentVerdict JudgeContent(const std::u16string& extension, const std::uint8_t* head,
                              std::size_t length, bool complete);
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zweifisch {
+
 void TProgressEstimate::Add(double seconds, std::int64_t bytesDone) {
     FSamples.push_back({seconds, bytesDone});
     // Keep one sample at or beyond the window's start, so that the span
@@ -32,3 +34,5 @@ std::optional<double> TProgressEstimate::SecondsLeft(std::int64_t total) const {
     const std::int64_t left = std::max<std::int64_t>(total - FSamples.back().Bytes, 0);
     return static_cast<double>(left) / *rate;
 }
+
+} // namespace zweifisch

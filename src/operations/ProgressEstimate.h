@@ -4,6 +4,8 @@
 #include <deque>
 #include <optional>
 
+namespace zweifisch {
+
 // The speed of a long operation and the time it still needs, from the
 // samples (time, bytes done) that its observer takes a few times a second.
 // The speed is measured over the last few seconds, so that it follows a
@@ -29,3 +31,5 @@ private:
     };
     std::deque<TSample> FSamples;
 };
+
+} // namespace zweifisch

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::array<const char*, 5> Units = {"B", "KiB", "MiB", "GiB", "TiB"};
@@ -85,3 +87,5 @@ int PercentDone(std::int64_t done, std::int64_t total) {
     const std::int64_t clamped = std::clamp<std::int64_t>(done, 0, total);
     return static_cast<int>(static_cast<double>(clamped) * 100.0 / static_cast<double>(total));
 }
+
+} // namespace zweifisch

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zweifisch {
+
 // How far a long operation has come, in German for people: the window's
 // progress dialog and the command-line tool's progress line say it alike.
 
@@ -22,3 +24,5 @@ std::string TimeLeftText(double seconds);
 
 // Whole percent done, 0 to 100; 0 for an unknown or empty total.
 int PercentDone(std::int64_t done, std::int64_t total);
+
+} // namespace zweifisch

@@ -4,6 +4,8 @@
 #include "platform/Stream.h"
 #include "platform/Wipe.h"
 
+namespace zweifisch {
+
 namespace {
 
 // Write-back is started for every this many bytes written.
@@ -183,3 +185,5 @@ void TStreamPipeline::Finish(const TIdle& idle) {
     WaitFor(lock, idle, [this] { return FFailure || (FEmitted.empty() && FWriting == 0); });
     ThrowIfFailed();
 }
+
+} // namespace zweifisch

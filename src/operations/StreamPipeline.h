@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace zweifisch {
+
 class TStream;
 
 // How the pipeline cuts a stream: Buffers buffers of BufferBytes each (a
@@ -107,3 +109,5 @@ private:
     std::thread FReader;
     std::thread FWriter;
 };
+
+} // namespace zweifisch

@@ -1,5 +1,7 @@
 #include "operations/TextContent.h"
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::uint8_t Tab = 0x09;
@@ -169,3 +171,5 @@ bool LooksLikeText(const std::uint8_t* bytes, std::size_t length, bool complete)
            IsUtf32(bytes, length, complete, true) || IsUtf32(bytes, length, complete, false) ||
            IsWindows1252Text(bytes, length);
 }
+
+} // namespace zweifisch

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zweifisch {
+
 // Whether bytes read as text in one of the encodings text files come in:
 // - valid UTF-8 (plain ASCII included);
 // - UTF-16 after a byte-order mark, with paired surrogates and no control
@@ -13,3 +15,5 @@
 // When complete is false the bytes are only the head of a longer text, so a
 // character cut off at the end is taken as whole.
 bool LooksLikeText(const std::uint8_t* bytes, std::size_t length, bool complete);
+
+} // namespace zweifisch

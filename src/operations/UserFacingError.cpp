@@ -2,4 +2,8 @@
 
 #include "operations/OperationTexts.h"
 
-CancelledError::CancelledError() : UserFacingError(CancelledText()) {}
+namespace zweifisch {
+
+TCancelledError::TCancelledError() : TUserFacingError(CancelledText()) {}
+
+} // namespace zweifisch

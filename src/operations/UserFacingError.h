@@ -5,17 +5,29 @@
 #include <stdexcept>
 #include <string>
 
+namespace zweifisch {
+
 // A failure worded for the user: German, naming the user's files as typed.
 // The window and the command-line tool show its message as it is; any other
 // error reaching them is an internal one.
-class UserFacingError : public std::runtime_error {
+class TUserFacingError : public std::runtime_error {
 public:
-    explicit UserFacingError(const std::u16string& message) : std::runtime_error(ToUtf8(message)) {}
+    explicit TUserFacingError(const std::u16string& message)
+        : std::runtime_error(ToUtf8(message)) {}
 };
 
 // The user asked the work to stop, and it stopped ("Der Vorgang wurde
 // abgebrochen."). Callers tell it from a failure by its type.
-class CancelledError : public UserFacingError {
+class TCancelledError : public TUserFacingError {
 public:
-    CancelledError();
+    TCancelledError();
 };
+
+// The source changed while it was read: the message names it, and nothing was
+// written.
+class SourceChangedError : public TUserFacingError {
+public:
+    using TUserFacingError::TUserFacingError;
+};
+
+} // namespace zweifisch

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <utility>
 
+namespace zweifisch {
+
 namespace {
 
 TCharSet MakeSet(std::initializer_list<std::pair<int, int>> ranges) {
@@ -58,3 +60,5 @@ char16_t CharClassTop(TCharClass charClass) {
     }
     return u'~';
 }
+
+} // namespace zweifisch

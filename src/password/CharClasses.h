@@ -4,6 +4,8 @@
 #include <bitset>
 #include <optional>
 
+namespace zweifisch {
+
 // The four disjoint character classes that both the strength rating and the
 // password generator work with, in their fixed order. Only codes up to 255 can
 // belong to a class; everything else (umlauts included) belongs to none.
@@ -26,3 +28,5 @@ std::optional<TCharClass> CharClassOf(char16_t code);
 
 // The highest member of a class (tilde, Z, z, 9).
 char16_t CharClassTop(TCharClass charClass);
+
+} // namespace zweifisch

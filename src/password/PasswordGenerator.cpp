@@ -4,6 +4,8 @@
 
 #include <cwctype>
 
+namespace zweifisch {
+
 namespace {
 
 char16_t UpperChar(char16_t c) {
@@ -117,3 +119,5 @@ std::u16string GenPassword(int length, bool special, bool upper, bool lower, boo
     }
     return result;
 }
+
+} // namespace zweifisch

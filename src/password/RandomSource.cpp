@@ -1,8 +1,10 @@
 #include "password/RandomSource.h"
 
-#include "password/SystemRandom.h"
+#include "platform/SystemRandom.h"
 
 #include <limits>
+
+namespace zweifisch {
 
 namespace {
 
@@ -29,3 +31,5 @@ std::uint32_t RandomUpTo(std::uint32_t bound) {
         }
     }
 }
+
+} // namespace zweifisch

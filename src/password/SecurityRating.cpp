@@ -7,6 +7,8 @@
 #include <array>
 #include <numeric>
 
+namespace zweifisch {
+
 int CheckSecurity(std::u16string_view password) {
     // Leading and trailing blanks and control characters do not count.
     const std::u16string_view text = TrimControls(password);
@@ -69,3 +71,5 @@ std::u16string GetSecurityText(int score) {
     }
     return {};
 }
+
+} // namespace zweifisch

@@ -2,13 +2,15 @@
 
 #include <cstdint>
 
+namespace zweifisch {
+
 // The Windows ANSI code pages as Windows converts them, "best fit" included.
 // The definitions are generated at build time from Microsoft's descriptions
 // in data/windows-bestfit/ by tools/bestfit.
 namespace bestfit {
 
 // A table entry that maps nothing.
-constexpr std::uint16_t kUnmapped = 0xFFFF;
+constexpr std::uint16_t Unmapped = 0xFFFF;
 
 // The trail bytes that follow one lead byte: DoubleBytes[Offset + trail -
 // FirstTrail] for FirstTrail <= trail <= LastTrail. A byte that is no lead
@@ -41,3 +43,5 @@ struct TCodePageTables {
 const TCodePageTables* FindCodePageTables(int codePage);
 
 } // namespace bestfit
+
+} // namespace zweifisch

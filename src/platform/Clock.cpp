@@ -9,6 +9,8 @@
 #include <x86intrin.h>
 #endif
 
+namespace zweifisch {
+
 double Now() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -34,3 +36,5 @@ std::uint64_t TimeStampCounter() {
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
 #endif
 }
+
+} // namespace zweifisch

@@ -1,5 +1,7 @@
 #include "platform/LocalTime.h"
 
+namespace zweifisch {
+
 std::tm LocalCalendarTime(std::time_t moment) {
     std::tm local{};
     localtime_r(&moment, &local);
@@ -9,3 +11,5 @@ std::tm LocalCalendarTime(std::time_t moment) {
 long UtcOffsetSeconds(std::time_t moment) {
     return LocalCalendarTime(moment).tm_gmtoff;
 }
+
+} // namespace zweifisch

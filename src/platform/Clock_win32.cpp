@@ -1,5 +1,7 @@
 #include "platform/LocalTime.h"
 
+namespace zweifisch {
+
 namespace {
 
 // Days since 1970-01-01 of a proleptic Gregorian date; month is 1 to 12.
@@ -32,3 +34,5 @@ long UtcOffsetSeconds(std::time_t moment) {
     gmtime_s(&utc, &moment);
     return SecondsOf(LocalCalendarTime(moment)) - SecondsOf(utc);
 }
+
+} // namespace zweifisch

@@ -7,16 +7,18 @@
 #include <algorithm>
 #include <cstring>
 
-DescriptorReadStream::DescriptorReadStream(int descriptor, std::string name, bool owned)
+namespace zweifisch {
+
+TDescriptorReadStream::TDescriptorReadStream(int descriptor, std::string name, bool owned)
     : FDescriptor(descriptor), FName(std::move(name)), FOwned(owned) {}
 
-DescriptorReadStream::~DescriptorReadStream() {
+TDescriptorReadStream::~TDescriptorReadStream() {
     if (FOwned) {
         CloseDescriptor(FDescriptor);
     }
 }
 
-const TBytes& DescriptorReadStream::Peek(std::size_t count) {
+const TBytes& TDescriptorReadStream::Peek(std::size_t count) {
     if (FPeekedUsed > 0) {
         FPeeked.erase(FPeeked.begin(), FPeeked.begin() + static_cast<std::ptrdiff_t>(FPeekedUsed));
         FPeekedUsed = 0;
@@ -34,7 +36,7 @@ const TBytes& DescriptorReadStream::Peek(std::size_t count) {
     return FPeeked;
 }
 
-std::int64_t DescriptorReadStream::Read(void* buffer, std::int64_t count) {
+std::int64_t TDescriptorReadStream::Read(void* buffer, std::int64_t count) {
     if (count <= 0) {
         return 0;
     }
@@ -62,18 +64,20 @@ std::int64_t DescriptorReadStream::Read(void* buffer, std::int64_t count) {
     return done;
 }
 
-std::int64_t DescriptorReadStream::Write(const void* /*buffer*/, std::int64_t /*count*/) {
+std::int64_t TDescriptorReadStream::Write(const void* /*buffer*/, std::int64_t /*count*/) {
     throw Exception("Cannot write to " + FName);
 }
 
-std::int64_t DescriptorReadStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+std::int64_t TDescriptorReadStream::Seek(std::int64_t offset, TSeekOrigin origin) {
     if (offset == 0 && origin == TSeekOrigin::soCurrent) {
         return FPosition;
     }
     throw Exception("Cannot seek in " + FName);
 }
 
-std::int64_t DescriptorReadStream::Size() {
+std::int64_t TDescriptorReadStream::Size() {
     const TFileStatus status = StatDescriptor(FDescriptor);
     return status.Exists() && status.IsRegular ? status.Size : -1;
 }
+
+} // namespace zweifisch

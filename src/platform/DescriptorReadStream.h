@@ -6,15 +6,17 @@
 #include <cstdint>
 #include <string>
 
+namespace zweifisch {
+
 // A read-only byte stream over an open file descriptor: a file, standard
 // input, a pipe or a device, read front to back. Bytes looked at in advance
 // with Peek are handed out again by the following reads, so a check of a
 // stream's head costs no seek, which a pipe could not do. Read errors are
 // raised as TSystemError naming Name. Owns the descriptor when told so.
-class DescriptorReadStream : public TStream {
+class TDescriptorReadStream : public TStream {
 public:
-    DescriptorReadStream(int descriptor, std::string name, bool owned);
-    ~DescriptorReadStream() override;
+    TDescriptorReadStream(int descriptor, std::string name, bool owned);
+    ~TDescriptorReadStream() override;
 
     // Reads up to Count bytes ahead without using them up: the next reads
     // start with them again. Returns the bytes peeked (fewer at the end).
@@ -36,3 +38,5 @@ private:
     std::size_t FPeekedUsed = 0;
     std::int64_t FPosition = 0;
 };
+
+} // namespace zweifisch

@@ -7,20 +7,22 @@
 
 #include <cstring>
 
-DescriptorWriteStream::DescriptorWriteStream(int descriptor, std::string name)
+namespace zweifisch {
+
+TDescriptorWriteStream::TDescriptorWriteStream(int descriptor, std::string name)
     : FDescriptor(descriptor), FName(std::move(name)),
       FBuffer(std::make_unique<std::uint8_t[]>(BufferSize)) {}
 
-DescriptorWriteStream::~DescriptorWriteStream() {
+TDescriptorWriteStream::~TDescriptorWriteStream() {
     // Unflushed bytes here mean the run failed: they are dropped, not written.
     SecureZero(FBuffer.get(), BufferSize);
 }
 
-std::int64_t DescriptorWriteStream::Read(void* /*buffer*/, std::int64_t /*count*/) {
+std::int64_t TDescriptorWriteStream::Read(void* /*buffer*/, std::int64_t /*count*/) {
     throw Exception("Cannot read from " + FName);
 }
 
-std::int64_t DescriptorWriteStream::Write(const void* buffer, std::int64_t count) {
+std::int64_t TDescriptorWriteStream::Write(const void* buffer, std::int64_t count) {
     if (count <= 0) {
         return 0;
     }
@@ -38,7 +40,7 @@ std::int64_t DescriptorWriteStream::Write(const void* buffer, std::int64_t count
     return count;
 }
 
-std::int64_t DescriptorWriteStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+std::int64_t TDescriptorWriteStream::Seek(std::int64_t offset, TSeekOrigin origin) {
     if (offset == 0 && origin != TSeekOrigin::soBeginning) {
         return FWritten;
     }
@@ -48,7 +50,7 @@ std::int64_t DescriptorWriteStream::Seek(std::int64_t offset, TSeekOrigin origin
     throw Exception("Cannot seek in " + FName);
 }
 
-void DescriptorWriteStream::Flush() {
+void TDescriptorWriteStream::Flush() {
     if (FFill > 0) {
         std::int64_t fill = FFill;
         FFill = 0;
@@ -56,8 +58,10 @@ void DescriptorWriteStream::Flush() {
     }
 }
 
-void DescriptorWriteStream::WriteAll(const std::uint8_t* data, std::int64_t count) {
+void TDescriptorWriteStream::WriteAll(const std::uint8_t* data, std::int64_t count) {
     if (!WriteFully(FDescriptor, data, static_cast<std::size_t>(count))) {
         throw TSystemError(TFileAction::faWrite, FName, LastSystemReason());
     }
 }
+
+} // namespace zweifisch

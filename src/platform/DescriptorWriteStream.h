@@ -6,16 +6,18 @@
 #include <memory>
 #include <string>
 
+namespace zweifisch {
+
 // A write-only byte stream over an open file descriptor (standard output, a
 // pipe, a temporary file), buffered so that the cipher's 16-byte writes do
 // not each cost a system call. It cannot seek; its position and size are the
 // bytes written so far. Write errors are raised as TSystemError naming Name.
-class DescriptorWriteStream : public TStream {
+class TDescriptorWriteStream : public TStream {
 public:
     static constexpr std::int64_t BufferSize = 256 * 1024;
 
-    DescriptorWriteStream(int descriptor, std::string name);
-    ~DescriptorWriteStream() override;
+    TDescriptorWriteStream(int descriptor, std::string name);
+    ~TDescriptorWriteStream() override;
 
     std::int64_t Read(void* buffer, std::int64_t count) override;
     std::int64_t Write(const void* buffer, std::int64_t count) override;
@@ -35,3 +37,5 @@ private:
     std::int64_t FFill = 0;
     std::int64_t FWritten = 0;
 };
+
+} // namespace zweifisch

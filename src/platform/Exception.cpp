@@ -1,5 +1,7 @@
 #include "platform/Exception.h"
 
+namespace zweifisch {
+
 void RaiseAbstractError() {
     throw Exception("Abstract Error");
 }
@@ -7,3 +9,5 @@ void RaiseAbstractError() {
 void RaiseInvalidCast() {
     throw Exception("Invalid class typecast");
 }
+
+} // namespace zweifisch

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace zweifisch {
+
 // The one error type below the user interface. It carries an English message;
 // the cipher layer's messages name class and operation first
 // ("TSimpleCodec.Init - No password.").
@@ -17,3 +19,5 @@ public:
 // Raised when an object is handed to code that needs another concrete class
 // (for example a key of one cipher given to another cipher).
 [[noreturn]] void RaiseInvalidCast();
+
+} // namespace zweifisch

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace zweifisch {
+
 namespace {
 
 TOpenAccess AccessFor(TFileMode mode) {
@@ -210,3 +212,5 @@ void TFileStream::SetSize(std::int64_t newSize) {
     }
     Seek(std::min(position, newSize), TSeekOrigin::soBeginning);
 }
+
+} // namespace zweifisch

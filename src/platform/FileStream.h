@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace zweifisch {
+
 // How a file stream opens its file.
 enum class TFileMode {
     fmOpenRead,      // existing file, read only
@@ -62,3 +64,5 @@ private:
     std::int64_t FBufferPos = 0;
     bool FWriting = false;
 };
+
+} // namespace zweifisch

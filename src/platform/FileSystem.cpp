@@ -3,6 +3,8 @@
 #include "platform/PosixFiles.h"
 #include "platform/TextEncoding.h"
 
+namespace zweifisch {
+
 bool FileExists(const std::u16string& fileName) {
     const TFileStatus status = StatPath(ToUtf8(fileName));
     return status.Exists() && !status.IsDirectory;
@@ -17,3 +19,5 @@ std::int64_t FileSize(const std::u16string& fileName) {
     const TFileStatus status = StatPath(ToUtf8(fileName));
     return status.Exists() && !status.IsDirectory ? status.Size : 0;
 }
+
+} // namespace zweifisch

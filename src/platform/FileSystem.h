@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zweifisch {
+
 // File-system queries and changes. Names are UTF-16 and reach the system as
 // UTF-8. None of them raises: they answer false when the answer is no or the
 // system refuses.
@@ -15,5 +17,5 @@ std::int64_t FileSize(const std::u16string& fileName);
 // Removes a file; true when it is gone now because of this call. (Not
 // DeleteFile: windows.h makes that name a macro.)
 bool RemoveFile(const std::u16string& fileName);
-// Renames within one file system, replacing an existing target atomically.
-bool RenameFile(const std::u16string& oldName, const std::u16string& newName);
+
+} // namespace zweifisch

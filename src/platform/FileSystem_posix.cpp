@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace zweifisch {
+
 bool RemoveFile(const std::u16string& fileName) {
     return !fileName.empty() && ::unlink(ToUtf8(fileName).c_str()) == 0;
 }
 
-bool RenameFile(const std::u16string& oldName, const std::u16string& newName) {
-    return std::rename(ToUtf8(oldName).c_str(), ToUtf8(newName).c_str()) == 0;
-}
+} // namespace zweifisch

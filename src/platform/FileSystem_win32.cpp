@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace zweifisch {
+
 namespace {
 
 const wchar_t* Wide(const std::u16string& name) {
@@ -14,7 +16,4 @@ bool RemoveFile(const std::u16string& fileName) {
     return !fileName.empty() && ::DeleteFileW(Wide(fileName)) != 0;
 }
 
-bool RenameFile(const std::u16string& oldName, const std::u16string& newName) {
-    return ::MoveFileExW(Wide(oldName), Wide(newName),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
+} // namespace zweifisch

@@ -6,6 +6,8 @@
 #include <map>
 #include <mutex>
 
+namespace zweifisch {
+
 namespace {
 
 struct TPageLock {
@@ -76,3 +78,5 @@ void UnlockSecretMemory(const void* address, std::size_t count) noexcept {
         // The mutex could not be taken; the pages stay locked.
     }
 }
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace zweifisch {
+
 // Keeps the pages that hold a secret (a key schedule, a password copy) in
 // memory, so that they are never written to swap. Best effort: where the
 // system refuses (a lock limit reached), the secret stays usable, merely
@@ -13,3 +15,5 @@ void UnlockSecretMemory(const void* address, std::size_t count) noexcept;
 // Secrets are small; a larger buffer (a work buffer of file data) is not
 // locked, so that it cannot use up the lock limit the keys need.
 inline constexpr std::size_t MaxLockedSecret = 16 * 1024;
+
+} // namespace zweifisch

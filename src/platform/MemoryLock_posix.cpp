@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+namespace zweifisch {
+
 std::uintptr_t SystemPageSize() noexcept {
     return static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
 }
@@ -14,3 +16,5 @@ bool LockPage(void* page, std::size_t size) noexcept {
 void UnlockPage(void* page, std::size_t size) noexcept {
     ::munlock(page, size);
 }
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace zweifisch {
+
 std::uintptr_t SystemPageSize() noexcept {
     SYSTEM_INFO info{};
     ::GetSystemInfo(&info);
@@ -18,3 +20,5 @@ bool LockPage(void* page, std::size_t size) noexcept {
 void UnlockPage(void* page, std::size_t size) noexcept {
     ::VirtualUnlock(page, size);
 }
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 #include <new>
 #include <utility>
 
+namespace zweifisch {
+
 TMemoryStream::TMemoryStream(TMemoryStream&& other) noexcept
     : FMemory(std::exchange(other.FMemory, nullptr)), FCapacity(std::exchange(other.FCapacity, 0)),
       FSize(std::exchange(other.FSize, 0)), FPosition(std::exchange(other.FPosition, 0)) {}
@@ -64,7 +66,7 @@ void TMemoryStream::SetSize(std::int64_t newSize) {
     FPosition = std::min(FPosition, FSize);
 }
 
-void TMemoryStream::Clear() {
+void TMemoryStream::Clear() noexcept {
     FSize = 0;
     FPosition = 0;
 }
@@ -134,3 +136,12 @@ void TMemoryStream::LoadFromStream(TStream& source) {
 void TMemoryStream::SaveToStream(TStream& destination) const {
     destination.WriteBuffer(FMemory, FSize);
 }
+
+void Wipe(TMemoryStream& stream) noexcept {
+    if (stream.Size() > 0) {
+        SecureZero(stream.Memory(), static_cast<std::size_t>(stream.Size()));
+        stream.Clear();
+    }
+}
+
+} // namespace zweifisch

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zweifisch {
+
 // A byte stream whose whole content lies in one contiguous block that callers
 // may address directly through Memory(). The block only grows (SetSize to a
 // smaller size keeps it), so a pointer taken from Memory() stays valid until
@@ -35,7 +37,7 @@ public:
     std::int64_t Capacity() const { return static_cast<std::int64_t>(FCapacity); }
 
     // Size and position 0; the block is kept.
-    void Clear();
+    void Clear() noexcept;
     // Replaces the content with the whole of source (from its start); position 0.
     void LoadFromStream(TStream& source);
     // Writes the whole content to destination at its position.
@@ -50,3 +52,9 @@ private:
     std::int64_t FSize = 0;
     std::int64_t FPosition = 0;
 };
+
+// Zeroes the stream's whole content and then empties it: the one wipe of a
+// memory stream, beside Wipe of platform/Wipe.h for strings and buffers.
+void Wipe(TMemoryStream& stream) noexcept;
+
+} // namespace zweifisch

@@ -5,7 +5,42 @@
 #include <cctype>
 #include <string_view>
 
+#ifndef _WIN32
+#include <climits>
+#include <unistd.h>
+#endif
+
+namespace zweifisch {
+
 namespace {
+
+// How long a name may be, in the units the system counts.
+#ifdef _WIN32
+constexpr std::size_t WindowsComponentMax = 255;
+constexpr std::size_t WindowsPathMax = 32767;
+
+// UTF-16 units of UTF-8 text: one for every character, two for those beyond
+// the Basic Multilingual Plane (four-byte sequences).
+std::size_t Utf16Length(std::string_view utf8) {
+    std::size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += (byte & 0xC0U) == 0x80U ? 0 : (byte >= 0xF0U ? 2 : 1);
+    }
+    return units;
+}
+#else
+constexpr std::size_t PosixComponentMax = 255;
+
+// The longest name the folder of Path holds; 255 where it cannot be asked.
+std::size_t ComponentMax(const std::string& utf8Path) {
+    // The folder part with its separator names the folder just as well.
+    const std::size_t prefix = FolderPrefixLength(utf8Path);
+    const std::string folder = prefix == 0 ? std::string(".") : utf8Path.substr(0, prefix);
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : PosixComponentMax;
+}
+#endif
 
 // Windows opens these as devices in any folder, with any extension.
 bool IsDeviceName(std::string_view leaf) {
@@ -50,3 +85,27 @@ TNameProblem WindowsNameProblem(const std::string& utf8Path) {
     }
     return IsDeviceName(leaf) ? TNameProblem::npDeviceName : TNameProblem::npNone;
 }
+
+TNameProblem NameLengthProblem(const std::string& utf8Path) {
+#ifdef _WIN32
+    const auto length = [](std::string_view part) { return Utf16Length(part); };
+    const std::size_t componentMax = WindowsComponentMax;
+    const std::size_t pathMax = WindowsPathMax;
+#else
+    const auto length = [](std::string_view part) { return part.size(); };
+    const std::size_t componentMax = ComponentMax(utf8Path);
+    const std::size_t pathMax = PATH_MAX - 1; // the system counts the closing zero
+#endif
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= utf8Path.size(); ++at) {
+        if (at == utf8Path.size() || IsPathSeparator(utf8Path[at])) {
+            if (length(std::string_view(utf8Path).substr(start, at - start)) > componentMax) {
+                return TNameProblem::npComponentTooLong;
+            }
+            start = at + 1;
+        }
+    }
+    return length(utf8Path) > pathMax ? TNameProblem::npPathTooLong : TNameProblem::npNone;
+}
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // The one path grammar of the program: how this system spells paths (its
 // separators, drive letters and UNC names on Windows), where a path's folder
 // part ends, what its leaf and extension are, and which names it cannot
@@ -88,23 +90,34 @@ template <typename Char> std::basic_string<Char> ExtensionOf(const std::basic_st
     return path.substr(dot);
 }
 
-// Why Windows cannot hold a name as it is typed.
+// Why the system cannot hold a name as it is typed.
 enum class TNameProblem {
     npNone,
     npTrailingDotOrBlank, // Windows would drop the dots and blanks: another file
     npDeviceName,         // CON, NUL, COM1, LPT1, ... (also with an extension)
+    npComponentTooLong,   // one folder or file name is longer than the file system allows
+    npPathTooLong,        // the whole path is longer than the system takes
 };
 
 // What Windows makes of the last part of Path (the rules, on any system).
 TNameProblem WindowsNameProblem(const std::string& utf8Path);
 
-// What this system makes of Path: WindowsNameProblem on Windows, npNone
-// elsewhere.
+// Whether Path fits this system's limits: each of its names at most 255
+// bytes on POSIX systems (the folder's own limit where the folder exists),
+// 255 UTF-16 units on Windows; the whole path shorter than PATH_MAX bytes,
+// on Windows than 32767 UTF-16 units (the long form the file functions use).
+TNameProblem NameLengthProblem(const std::string& utf8Path);
+
+// What this system makes of Path: on Windows its rules for names, and on
+// every system the length limits.
 inline TNameProblem NameProblem(const std::string& utf8Path) {
 #ifdef _WIN32
-    return WindowsNameProblem(utf8Path);
-#else
-    (void)utf8Path;
-    return TNameProblem::npNone;
+    if (const TNameProblem problem = WindowsNameProblem(utf8Path);
+        problem != TNameProblem::npNone) {
+        return problem;
+    }
 #endif
+    return NameLengthProblem(utf8Path);
 }
+
+} // namespace zweifisch

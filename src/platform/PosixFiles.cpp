@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace zweifisch {
+
 // Built on each system's ReadSome.
 std::int64_t ReadFully(int descriptor, void* buffer, std::size_t count) noexcept {
     auto* bytes = static_cast<std::uint8_t*>(buffer);
@@ -18,3 +20,5 @@ std::int64_t ReadFully(int descriptor, void* buffer, std::size_t count) noexcept
     }
     return static_cast<std::int64_t>(filled);
 }
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zweifisch {
+
 // The few system calls the program makes on files, each written once: the
 // retry when a signal interrupts a call, whole reads and writes, opening,
 // seeking and stat with its error kept. A file is an int descriptor on every
@@ -63,9 +65,13 @@ void StartWriteBack(int descriptor, std::int64_t offset, std::int64_t length) no
 // such calls.
 void DropWrittenRange(int descriptor, std::int64_t offset, std::int64_t length) noexcept;
 
-// What stat tells of an entry. Error is empty when the system answered, else
-// the reason (seNotFound when nothing is there); the other fields are then
-// empty.
+// What a name in the file system leads to, symbolic links followed.
+enum class TEntryKind { ekMissing, ekRegular, ekDirectory, ekOther };
+
+// What stat tells of an entry: the one question the program asks about a
+// file's kind, size, identity, permissions and owner. Error is empty when the
+// system answered, else the reason (seNotFound when nothing is there); the
+// other fields are then empty.
 struct TFileStatus {
     TSystemReason Error;
     bool IsDirectory = false;
@@ -76,8 +82,23 @@ struct TFileStatus {
     bool HasIdentity = false;
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
+    // When its content last changed, in the system's own steps (nanoseconds,
+    // on Windows 100 ns): only for comparing with another such time.
+    std::int64_t ModifiedTime = 0;
+    // Permission bits, set-id and sticky bits included (on Windows 0444 for a
+    // read-only file, else 0666), and the owning user and group.
+    unsigned Mode = 0;
+    unsigned Owner = 0;
+    unsigned Group = 0;
 
     [[nodiscard]] bool Exists() const { return !Error.Failed(); }
+    // ekMissing also for a dangling link.
+    [[nodiscard]] TEntryKind Kind() const {
+        return !Exists()     ? TEntryKind::ekMissing
+               : IsRegular   ? TEntryKind::ekRegular
+               : IsDirectory ? TEntryKind::ekDirectory
+                             : TEntryKind::ekOther;
+    }
     // The same entry, seen through links and other spellings of its path.
     [[nodiscard]] bool SameEntryAs(const TFileStatus& other) const {
         return Exists() && other.Exists() && HasIdentity && other.HasIdentity &&
@@ -88,3 +109,5 @@ struct TFileStatus {
 // Follows symbolic links.
 TFileStatus StatPath(const std::string& utf8Path) noexcept;
 TFileStatus StatDescriptor(int descriptor) noexcept;
+
+} // namespace zweifisch

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zweifisch {
+
 std::int64_t ReadSome(int descriptor, void* buffer, std::size_t count) noexcept {
     return RetryInterrupted([&] { return ::read(descriptor, buffer, count); });
 }
@@ -90,6 +92,15 @@ void DropWrittenRange(int descriptor, std::int64_t offset, std::int64_t length) 
 
 namespace {
 
+std::int64_t ModifiedTimeOf(const struct stat& info) {
+#if defined(__APPLE__)
+    const struct timespec& time = info.st_mtimespec;
+#else
+    const struct timespec& time = info.st_mtim;
+#endif
+    return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
 TFileStatus StatusOf(int result, const struct stat& info) {
     TFileStatus status;
     if (result != 0) {
@@ -102,6 +113,10 @@ TFileStatus StatusOf(int result, const struct stat& info) {
     status.HasIdentity = true;
     status.Device = info.st_dev;
     status.Inode = info.st_ino;
+    status.ModifiedTime = ModifiedTimeOf(info);
+    status.Mode = info.st_mode & 07777;
+    status.Owner = info.st_uid;
+    status.Group = info.st_gid;
     return status;
 }
 
@@ -123,3 +138,5 @@ TFileStatus StatDescriptor(int descriptor) noexcept {
     const int result = ::fstat(descriptor, &info);
     return StatusOf(result, info);
 }
+
+} // namespace zweifisch

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+namespace zweifisch {
+
 namespace {
 
 // ReadFile and WriteFile take 32-bit counts: larger transfers go in pieces.
@@ -82,6 +84,9 @@ TWin32Identity IdentityOf(HANDLE handle) noexcept {
     identity.HasIdentity = true;
     identity.Volume = info.dwVolumeSerialNumber;
     identity.Index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    identity.ModifiedTime =
+        static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  info.ftLastWriteTime.dwLowDateTime);
     return identity;
 }
 
@@ -232,6 +237,8 @@ TFileStatus StatusOfHandle(HANDLE handle) {
     status.HasIdentity = identity.HasIdentity;
     status.Device = identity.Volume;
     status.Inode = identity.Index;
+    status.ModifiedTime = identity.ModifiedTime;
+    status.Mode = (identity.Attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
     return status;
 }
 
@@ -258,3 +265,5 @@ TFileStatus StatDescriptor(int descriptor) noexcept {
     }
     return StatusOfHandle(handle);
 }
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <random>
 
+namespace zweifisch {
+
 std::string RandomLeafName() {
     static const char digits[] = "0123456789abcdef";
     std::random_device device;
@@ -15,3 +17,5 @@ std::string RandomLeafName() {
     }
     return name + ".tmp";
 }
+
+} // namespace zweifisch

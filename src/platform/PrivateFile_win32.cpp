@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 // A scanner or indexer may hold a fresh file for a moment: publishing tries
@@ -95,43 +97,20 @@ bool MayPassSoon(DWORD error) {
 
 // What Windows tells of an open file, as the entry the callers expect: no
 // owner, and the read-only mark as the only permission.
-TEntryInfo EntryOf(const TWin32Identity& identity) {
-    TEntryInfo entry;
-    if (!identity.Ok) {
-        return entry;
-    }
-    entry.Kind = identity.IsRegular     ? TEntryKind::ekRegular
-                 : identity.IsDirectory ? TEntryKind::ekDirectory
-                                        : TEntryKind::ekOther;
-    entry.Mode = (identity.Attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
-    return entry;
-}
-
-TEntryInfo EntryOfPath(const std::string& path) {
-    const HANDLE handle = OpenForQuery(path);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return {};
-    }
-    const TWin32Identity identity = IdentityOf(handle);
-    ::CloseHandle(handle);
-    return EntryOf(identity);
-}
-
 } // namespace
-
-TEntryInfo QueryEntry(const std::string& path) {
-    return EntryOfPath(path);
-}
-
-TEntryInfo QueryDescriptor(int descriptor) {
-    const HANDLE handle = HandleOf(descriptor);
-    return EntryOf(handle == INVALID_HANDLE_VALUE ? TWin32Identity{} : IdentityOf(handle));
-}
 
 // Windows follows links and junctions when a file is opened; the program
 // handles them as the files they lead to.
 bool IsSymbolicLink(const std::string& /*path*/) {
     return false;
+}
+
+std::string UnfollowableLink(const std::string& /*path*/) {
+    return {};
+}
+
+bool OwnedByCurrentUser(const TFileStatus& /*entry*/) {
+    return true;
 }
 
 std::string FinalLinkTarget(const std::string& path) {
@@ -184,6 +163,21 @@ void TPrivateFile::Sync() {
         throw TSystemError(TFileAction::faSync, FFinalPath, LastSystemReason());
     }
 }
+
+namespace {
+
+// Marks the published file read-only.
+void MakeReadOnly(HANDLE handle) noexcept {
+    FILE_BASIC_INFO info{};
+    if (handle == INVALID_HANDLE_VALUE ||
+        ::GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info) == 0) {
+        return;
+    }
+    info.FileAttributes |= FILE_ATTRIBUTE_READONLY;
+    (void)::SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info);
+}
+
+} // namespace
 
 void TPrivateFile::Publish(bool mayReplace) {
     const HANDLE handle = HandleOf(FDescriptor);
@@ -244,23 +238,24 @@ void TPrivateFile::Publish(bool mayReplace) {
     FPublished = true;
     FTemporaryPath.clear();
     ForgetPending();
+    if (FReadOnly) {
+        MakeReadOnly(handle);
+    }
 }
 
-void TPrivateFile::SetOwnership(unsigned /*owner*/, unsigned /*group*/) noexcept {
-    // Windows gives a new file the folder's permissions; there is no owner to copy.
+void TPrivateFile::SetGroup(unsigned /*group*/) noexcept {
+    // Windows gives a new file the folder's permissions; there is no group to keep.
 }
 
 // Of the permission bits Windows has one: a file nobody may write is
-// read-only.
+// read-only. The mark goes on once the file is in place, since a read-only
+// file could not be renamed over a target.
 void TPrivateFile::SetMode(unsigned mode) noexcept {
-    const HANDLE handle = HandleOf(FDescriptor);
-    FILE_BASIC_INFO info{};
-    if ((mode & 0222U) != 0 || handle == INVALID_HANDLE_VALUE ||
-        ::GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info) == 0) {
-        return;
-    }
-    info.FileAttributes |= FILE_ATTRIBUTE_READONLY;
-    (void)::SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info);
+    FReadOnly = (mode & 0222U) == 0;
+}
+
+void TPrivateFile::SetNamingHook(void (* /*hook*/)(TNamingStep)) noexcept {
+    // Windows has no signals to hold back while a name is made.
 }
 
 void TPrivateFile::Discard() noexcept {
@@ -287,3 +282,5 @@ void TPrivateFile::RemovePendingForSignal() noexcept {
 void TPrivateFile::SetUnnamedAllowed(bool allowed) noexcept {
     gUnnamedAllowed = allowed;
 }
+
+} // namespace zweifisch

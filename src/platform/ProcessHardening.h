@@ -1,5 +1,7 @@
 #pragma once
 
+namespace zweifisch {
+
 // Settings both programs make for themselves before they touch a secret:
 // - no core dump, and no other process of the same user may read the
 //   process's memory (through ptrace or /proc/PID/mem);
@@ -7,3 +9,5 @@
 //   does, instead of ending the process (SIGXFSZ ignored).
 // Best effort: a system that refuses one of them leaves it as it was.
 void HardenProcess() noexcept;
+
+} // namespace zweifisch

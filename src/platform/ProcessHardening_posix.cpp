@@ -6,6 +6,8 @@
 #include <sys/prctl.h>
 #endif
 
+namespace zweifisch {
+
 void HardenProcess() noexcept {
     struct rlimit none {};
     (void)::setrlimit(RLIMIT_CORE, &none);
@@ -16,3 +18,5 @@ void HardenProcess() noexcept {
 #endif
     (void)std::signal(SIGXFSZ, SIG_IGN);
 }
+
+} // namespace zweifisch

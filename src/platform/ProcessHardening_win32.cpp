@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace zweifisch {
+
 // What of the hardening applies on Windows: no crash dump of the process's
 // memory (Windows Error Reporting's dialog and heap dump are turned off, and
 // no system error box waits for a user), and a corrupted heap ends the
@@ -33,3 +35,5 @@ void HardenProcess() noexcept {
     SetErrorReportingFlags(WerFaultReportingFlagNoHeap | WerFaultReportingNoUi);
     (void)::HeapSetInformation(nullptr, HeapEnableTerminationOnCorruption, nullptr, 0);
 }
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace zweifisch {
+
 // Runs an action when the scope it is declared in ends, however it ends:
 // closing a descriptor, restoring a setting. The action must not throw.
 template <typename Action> class TScopeExit {
@@ -16,3 +18,5 @@ public:
 private:
     Action FAction;
 };
+
+} // namespace zweifisch

@@ -1,11 +1,15 @@
 #include "platform/Stream.h"
 
+#include "platform/Bytes.h"
+
 #include "platform/Exception.h"
 #include "platform/Wipe.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
+
+namespace zweifisch {
 
 std::int64_t TStream::Size() {
     const std::int64_t position = Seek(0, TSeekOrigin::soCurrent);
@@ -35,19 +39,18 @@ std::int64_t TStream::CopyFrom(TStream& source, std::int64_t count) {
         source.SetPosition(0);
         count = source.Size();
     }
-    // The bytes may be secret: the scratch block is wiped on every path.
-    struct Scratch {
-        std::array<std::uint8_t, std::size_t{64} * 1024> bytes;
-        ~Scratch() { SecureZero(bytes.data(), bytes.size()); }
-    };
-    auto scratch = std::make_unique<Scratch>();
+    // The bytes may be secret: the scratch block is wiped when it is freed,
+    // on every path.
+    TBytes scratch(std::size_t{64} * 1024);
     std::int64_t left = count;
     while (left > 0) {
         const std::int64_t piece =
-            std::min<std::int64_t>(left, static_cast<std::int64_t>(scratch->bytes.size()));
-        source.ReadBuffer(scratch->bytes.data(), piece);
-        WriteBuffer(scratch->bytes.data(), piece);
+            std::min<std::int64_t>(left, static_cast<std::int64_t>(scratch.size()));
+        source.ReadBuffer(scratch.data(), piece);
+        WriteBuffer(scratch.data(), piece);
         left -= piece;
     }
     return count;
 }
+
+} // namespace zweifisch

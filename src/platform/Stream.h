@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace zweifisch {
+
 // Where a Seek offset counts from.
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
@@ -48,3 +50,5 @@ public:
 protected:
     TStream() = default;
 };
+
+} // namespace zweifisch

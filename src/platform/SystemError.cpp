@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace zweifisch {
+
 namespace {
 
 const char* ActionText(TFileAction action) {
@@ -73,3 +75,5 @@ TSystemError::TSystemError(TFileAction action, std::string path, TSystemReason r
     : Exception(std::string(what != nullptr ? what : ActionText(action)) + " \"" + path + "\". " +
                 NativeErrorText(reason)),
       FAction(action), FPath(std::move(path)), FReason(reason) {}
+
+} // namespace zweifisch

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // Why the system refused a call, in terms the program's texts are chosen by.
 // The same kinds come from errno on POSIX and from GetLastError() on Windows;
 // what has no kind of its own is seOther, worded by the system's own text.
@@ -87,3 +89,5 @@ private:
     std::string FPath;
     TSystemReason FReason;
 };
+
+} // namespace zweifisch

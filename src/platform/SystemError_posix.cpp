@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace zweifisch {
+
 TSystemReason LastSystemReason() noexcept {
     return {errno};
 }
@@ -10,3 +12,5 @@ TSystemReason LastSystemReason() noexcept {
 std::string NativeErrorText(const TSystemReason& reason) {
     return std::strerror(reason.Native);
 }
+
+} // namespace zweifisch

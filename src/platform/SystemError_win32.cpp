@@ -6,6 +6,8 @@
 #include <cstring>
 #include <windows.h>
 
+namespace zweifisch {
+
 namespace {
 
 TSystemErrorKind KindOfWindowsError(DWORD error) {
@@ -99,3 +101,5 @@ std::string NativeErrorText(const TSystemReason& reason) {
 TSystemReason WindowsReason(unsigned long error) noexcept {
     return {KindOfWindowsError(error), static_cast<int>(error), TErrorSource::esWindows};
 }
+
+} // namespace zweifisch

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+namespace zweifisch {
+
 namespace {
 
-constexpr char16_t kReplacementChar = 0xFFFD;
+constexpr char16_t ReplacementChar = 0xFFFD;
 
 bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -88,7 +90,7 @@ public:
             text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
         }
         if (bytes.size() % 2 != 0) {
-            text.push_back(kReplacementChar);
+            text.push_back(ReplacementChar);
         }
         return text;
     }
@@ -155,19 +157,19 @@ std::uint16_t BytesOf(const bestfit::TCodePageTables& tables, char16_t unit) {
     return tables.WidePages[256 * tables.WideIndex[unit >> 8] + (unit & 0xFF)];
 }
 
-// Calls emit with the bytes of each character, or with kUnmapped for one that
-// the code page cannot represent: a surrogate pair is one such character, a
-// lone surrogate as well.
+// Calls emit with the bytes of each character, or with Unmapped for one that
+// the code page cannot represent (a surrogate pair is one such character, a
+// lone surrogate as well), and with the character's own code unit.
 template <typename Emit>
 void ForEachCharacter(const bestfit::TCodePageTables& tables, std::u16string_view text, Emit emit) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             ++i;
-            emit(bestfit::kUnmapped);
+            emit(bestfit::Unmapped, text[i]);
         } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
-            emit(bestfit::kUnmapped);
+            emit(bestfit::Unmapped, text[i]);
         } else {
-            emit(BytesOf(tables, text[i]));
+            emit(BytesOf(tables, text[i]), text[i]);
         }
     }
 }
@@ -179,8 +181,8 @@ TBytes TCodePageEncoding::GetBytes(std::u16string_view text) const {
     // The most there can be, so that a password's bytes are never copied
     // while the vector grows.
     bytes.reserve(text.size() * (FTables->DoubleByte ? 2 : 1));
-    ForEachCharacter(*FTables, text, [&](std::uint16_t value) {
-        if (value == bestfit::kUnmapped) {
+    ForEachCharacter(*FTables, text, [&](std::uint16_t value, char16_t /*unit*/) {
+        if (value == bestfit::Unmapped) {
             bytes.push_back(FTables->DefaultByte);
             return;
         }
@@ -193,9 +195,15 @@ TBytes TCodePageEncoding::GetBytes(std::u16string_view text) const {
 }
 
 bool TCodePageEncoding::LosesCharacters(std::u16string_view text) const {
+    // A character is lost when the code page has nothing for it, and also
+    // when best fit turns it into the default byte ("？" and "¿" into "?"):
+    // the key then no longer tells it from the default character itself.
     bool loses = false;
-    ForEachCharacter(*FTables, text,
-                     [&](std::uint16_t value) { loses = loses || value == bestfit::kUnmapped; });
+    ForEachCharacter(*FTables, text, [&](std::uint16_t value, char16_t unit) {
+        loses =
+            loses || value == bestfit::Unmapped ||
+            (value == FTables->DefaultByte && unit != FTables->SingleBytes[FTables->DefaultByte]);
+    });
     return loses;
 }
 
@@ -203,7 +211,7 @@ std::u16string TCodePageEncoding::GetString(std::span<const std::uint8_t> bytes)
     std::u16string text;
     text.reserve(bytes.size());
     const auto orDefault = [this](char16_t unit) {
-        return unit == bestfit::kUnmapped ? FTables->DefaultUnicode : unit;
+        return unit == bestfit::Unmapped ? FTables->DefaultUnicode : unit;
     };
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const std::uint8_t byte = bytes[i];
@@ -294,3 +302,5 @@ std::string ToUtf8(std::u16string_view text) {
 std::u16string FromUtf8(std::string_view text) {
     return DecodeUtf8({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace zweifisch {
+
 class TCodePageEncoding;
 namespace bestfit {
 struct TCodePageTables;
@@ -90,3 +92,5 @@ bool AnsiCodePageFollowsLocale();
 // TEncoding::UTF8(), but in plain strings.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
+
+} // namespace zweifisch

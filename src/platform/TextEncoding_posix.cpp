@@ -1,5 +1,7 @@
 #include "platform/TextEncoding.h"
 
+namespace zweifisch {
+
 int SystemAnsiCodePage() {
     return AnsiCodePageForLocale(UserLocaleName());
 }
@@ -7,3 +9,5 @@ int SystemAnsiCodePage() {
 bool AnsiCodePageFollowsLocale() {
     return true;
 }
+
+} // namespace zweifisch

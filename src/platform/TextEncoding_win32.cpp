@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace zweifisch {
+
 int SystemAnsiCodePage() {
     return static_cast<int>(GetACP());
 }
@@ -9,3 +11,5 @@ int SystemAnsiCodePage() {
 bool AnsiCodePageFollowsLocale() {
     return false;
 }
+
+} // namespace zweifisch

@@ -1,5 +1,7 @@
 #include "platform/Trim.h"
 
+namespace zweifisch {
+
 std::u16string_view TrimControls(std::u16string_view text) {
     while (!text.empty() && text.front() <= 32) {
         text.remove_prefix(1);
@@ -9,3 +11,5 @@ std::u16string_view TrimControls(std::u16string_view text) {
     }
     return text;
 }
+
+} // namespace zweifisch

@@ -1,17 +1,27 @@
 #include "platform/Utf8.h"
 
+namespace zweifisch {
+
 namespace {
 
-constexpr char16_t kReplacementChar = 0xFFFD;
+constexpr char16_t ReplacementChar = 0xFFFD;
 
-// The scalar value of the sequence at the start of bytes and its length, or
-// a length of 0 when no valid, shortest-form sequence starts there.
-struct TSequence {
-    char32_t Code = 0;
-    std::size_t Length = 0;
-};
+void AppendUtf16(char32_t code, std::u16string& text) {
+    if (code >= 0x10000) {
+        code -= 0x10000;
+        text.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+        text.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+    } else {
+        text.push_back(static_cast<char16_t>(code));
+    }
+}
 
-TSequence SequenceAt(std::span<const std::uint8_t> bytes) {
+} // namespace
+
+TUtf8Sequence Utf8SequenceAt(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) {
+        return {};
+    }
     const std::uint8_t lead = bytes[0];
     if (lead < 0x80) {
         return {lead, 1};
@@ -41,28 +51,16 @@ TSequence SequenceAt(std::span<const std::uint8_t> bytes) {
     return {code, length};
 }
 
-void AppendUtf16(char32_t code, std::u16string& text) {
-    if (code >= 0x10000) {
-        code -= 0x10000;
-        text.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-        text.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-    } else {
-        text.push_back(static_cast<char16_t>(code));
-    }
-}
-
-} // namespace
-
 bool AppendUtf8AsUtf16(std::span<const std::uint8_t> bytes, std::u16string& text,
                        TUtf8Policy policy) {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const TSequence sequence = SequenceAt(bytes.subspan(i));
+        const TUtf8Sequence sequence = Utf8SequenceAt(bytes.subspan(i));
         if (sequence.Length == 0) {
             if (policy == TUtf8Policy::Strict) {
                 return false;
             }
-            text.push_back(kReplacementChar);
+            text.push_back(ReplacementChar);
             ++i;
             continue;
         }
@@ -71,3 +69,5 @@ bool AppendUtf8AsUtf16(std::span<const std::uint8_t> bytes, std::u16string& text
     }
     return true;
 }
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 #include <string>
 #include <windows.h>
 
+namespace zweifisch {
+
 // Codes that mingw-w64's headers lack.
 inline constexpr DWORD ErrorDirectoryNotSupported = 336; // ERROR_DIRECTORY_NOT_SUPPORTED
 inline constexpr DWORD ErrorStoppedOnSymlink = 681;      // ERROR_STOPPED_ON_SYMLINK
@@ -36,6 +38,7 @@ struct TWin32Identity {
     std::int64_t Size = 0;
     std::uint64_t Volume = 0;
     std::uint64_t Index = 0;
+    std::int64_t ModifiedTime = 0; // last write, in steps of 100 ns
     DWORD Attributes = 0;
 };
 // Asks the system about Handle; Ok false (and the last error set) when it
@@ -44,3 +47,5 @@ TWin32Identity IdentityOf(HANDLE handle) noexcept;
 
 // Opens Path for attribute queries only, folders too, links followed.
 HANDLE OpenForQuery(const std::string& utf8Path) noexcept;
+
+} // namespace zweifisch

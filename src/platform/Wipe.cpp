@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace zweifisch {
+
 void SecureZero(void* buffer, std::size_t count) noexcept {
     if (buffer == nullptr || count == 0) {
         return;
@@ -10,3 +12,5 @@ void SecureZero(void* buffer, std::size_t count) noexcept {
     static void* (*const volatile setMemory)(void*, int, std::size_t) = std::memset;
     setMemory(buffer, 0, count);
 }
+
+} // namespace zweifisch

@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace zweifisch {
+
 // Overwrites count bytes at buffer with zeros in a way the optimiser may not
 // drop, even when the memory is freed right afterwards.
 void SecureZero(void* buffer, std::size_t count) noexcept;
@@ -66,3 +68,5 @@ template <typename T> struct TWipingAllocator {
         return true;
     }
 };
+
+} // namespace zweifisch

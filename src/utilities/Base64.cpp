@@ -5,17 +5,19 @@
 
 #include <algorithm>
 
+namespace zweifisch {
+
 namespace {
 
-constexpr char kStandardAlphabet[] =
+constexpr char StandardAlphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::uint8_t kPad = '=';
+constexpr std::uint8_t PadSymbol = '=';
 
 std::array<std::uint8_t, 256> BuildDecodeTable() {
     std::array<std::uint8_t, 256> table{};
     table.fill(255);
     for (std::uint8_t i = 0; i < 64; ++i) {
-        table[static_cast<unsigned char>(kStandardAlphabet[i])] = i;
+        table[static_cast<unsigned char>(StandardAlphabet[i])] = i;
     }
     return table;
 }
@@ -30,7 +32,7 @@ const std::array<std::uint8_t, 256>& Base64DecodeTable() {
 }
 
 TBytes Stream_to_Base64(TStream& source, std::span<const std::uint8_t> alphabet) {
-    const std::uint8_t* symbols = reinterpret_cast<const std::uint8_t*>(kStandardAlphabet);
+    const std::uint8_t* symbols = reinterpret_cast<const std::uint8_t*>(StandardAlphabet);
     if (!alphabet.empty()) {
         if (alphabet.size() < 64) {
             throw Exception("Stream_to_Base64 - alphabet needs 64 characters");
@@ -51,8 +53,8 @@ TBytes Stream_to_Base64(TStream& source, std::span<const std::uint8_t> alphabet)
         left -= n;
         out.push_back(symbols[group[0] >> 2]);
         out.push_back(symbols[((group[0] & 0x03) << 4) | (group[1] >> 4)]);
-        out.push_back(n > 1 ? symbols[((group[1] & 0x0F) << 2) | (group[2] >> 6)] : kPad);
-        out.push_back(n > 2 ? symbols[group[2] & 0x3F] : kPad);
+        out.push_back(n > 1 ? symbols[((group[1] & 0x0F) << 2) | (group[2] >> 6)] : PadSymbol);
+        out.push_back(n > 2 ? symbols[group[2] & 0x3F] : PadSymbol);
     }
     return out;
 }
@@ -64,7 +66,7 @@ void Base64_to_stream(std::span<const std::uint8_t> base64, TStream& destination
         std::uint8_t values[4] = {};
         const TWipeGuard valuesGuard(values);
         int symbols = 0;
-        while (symbols < 4 && chars[symbols] != kPad) {
+        while (symbols < 4 && chars[symbols] != PadSymbol) {
             values[symbols] = gDecodeTable[chars[symbols]];
             ++symbols;
         }
@@ -79,3 +81,5 @@ void Base64_to_stream(std::span<const std::uint8_t> base64, TStream& destination
         destination.WriteBuffer(bytes, count);
     }
 }
+
+} // namespace zweifisch

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+namespace zweifisch {
+
 // Base64 of RFC 4648: the standard alphabet (A-Z, a-z, 0-9, "+", "/") and "="
 // as the pad character.
 
@@ -22,3 +24,5 @@ TBytes Stream_to_Base64(TStream& source, std::span<const std::uint8_t> alphabet 
 // outside the alphabet take part with their table value 255, masked to the
 // group's bit arithmetic; the codec never decodes such input.
 void Base64_to_stream(std::span<const std::uint8_t> base64, TStream& destination);
+
+} // namespace zweifisch

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zweifisch {
+
 std::int64_t TDesalinationWriteStream::Write(const void* buffer, std::int64_t count) {
     if (count <= 0) {
         return 0;
@@ -23,3 +25,5 @@ std::int64_t TDesalinationWriteStream::Read(void* /*buffer*/, std::int64_t /*cou
 std::int64_t TDesalinationWriteStream::Seek(std::int64_t offset, TSeekOrigin origin) {
     return FFreshwaterStream != nullptr ? FFreshwaterStream->Seek(offset, origin) : 0;
 }
+
+} // namespace zweifisch

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace zweifisch {
+
 // A write-only stream that drops the first SaltVolume bytes written to it,
 // whatever the piece boundaries, and forwards every later byte in order to
 // FreshwaterStream (borrowed, may be none).
@@ -29,3 +31,5 @@ private:
     TStream* FFreshwaterStream = nullptr;
     std::int32_t FSaltVolume = 0;
 };
+
+} // namespace zweifisch

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace zweifisch {
+
 namespace {
 
 TRandomStream* gInstance = nullptr;
@@ -87,3 +89,5 @@ std::int64_t TRandomStream::Write(const void* /*buffer*/, std::int64_t count) {
 std::int64_t TRandomStream::Seek(std::int64_t /*offset*/, TSeekOrigin /*origin*/) {
     return 0;
 }
+
+} // namespace zweifisch

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace zweifisch {
+
 // The process-wide source of random bytes for non-secret values (nonces,
 // salts): a read-only stream over a 64-bit linear congruential sequence,
 // state := state * 6364136223846793005 + 1 (mod 2^64), delivered as the
@@ -50,3 +52,5 @@ private:
     std::uint64_t FBuffer = 0;
     std::int32_t FAvail = 0;
 };
+
+} // namespace zweifisch

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace zweifisch {
+
 namespace {
 
 std::size_t Bytes(std::int64_t count) {
@@ -34,18 +36,6 @@ void XorInto(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, st
 }
 
 } // namespace
-
-void BurnMemory(void* buffer, std::int64_t count) {
-    SecureZero(buffer, Bytes(count));
-}
-
-void BurnMemoryStream(TMemoryStream* stream) {
-    if (stream == nullptr || stream->Size() == 0) {
-        return;
-    }
-    SecureZero(stream->Memory(), Bytes(stream->Size()));
-    stream->SetSize(0);
-}
 
 void ZeroFillStream(TMemoryStream& stream) {
     SecureZero(stream.Memory(), Bytes(stream.Size()));
@@ -106,10 +96,6 @@ void XOR_Streams3(TMemoryStream* destination, const TMemoryStream* first,
     XorInto(destination->Memory(), first->Memory(), second->Memory(), Bytes(n));
 }
 
-TBytes AnsiBytesOf(const std::u16string& text) {
-    return TEncoding::ANSI().GetBytes(text);
-}
-
 TBytes Stream_to_Bytes(TMemoryStream& stream) {
     TBytes bytes(Bytes(stream.Size()));
     if (!bytes.empty()) {
@@ -121,3 +107,5 @@ TBytes Stream_to_Bytes(TMemoryStream& stream) {
 void AnsiString_to_stream(std::span<const std::uint8_t> bytes, TStream& stream) {
     stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
+
+} // namespace zweifisch

@@ -10,14 +10,12 @@
 #include <span>
 #include <string>
 
+namespace zweifisch {
+
 // Helpers for in-memory streams shared by the codec, the block pipeline and
 // the hash engine. They work on a memory stream's block directly. Arguments
 // that may be none are pointers; the rest are references.
 
-// Zeroes count bytes at buffer.
-void BurnMemory(void* buffer, std::int64_t count);
-// Zeroes the whole content and then empties the stream; nothing for none.
-void BurnMemoryStream(TMemoryStream* stream);
 // Zeroes the whole content; the size stays.
 void ZeroFillStream(TMemoryStream& stream);
 // Overwrites the whole content with bytes of the shared random stream; the
@@ -39,10 +37,9 @@ void XOR_Streams2(TMemoryStream* destination, const TMemoryStream* source);
 void XOR_Streams3(TMemoryStream* destination, const TMemoryStream* first,
                   const TMemoryStream* second);
 
-// The text's bytes in the user's ANSI code page.
-TBytes AnsiBytesOf(const std::u16string& text);
-
 // A byte array of the stream's size, filled by reading from its position.
 TBytes Stream_to_Bytes(TMemoryStream& stream);
 // Writes all the bytes to the stream at its position.
 void AnsiString_to_stream(std::span<const std::uint8_t> bytes, TStream& stream);
+
+} // namespace zweifisch

@@ -1,5 +1,7 @@
 #include "ciphers/TwofishAlgorithm.h"
+#include "ciphers/TwofishAvx2.h"
 #include "ciphers/TwofishWide.h"
+#include "platform/ProcessorLevel.h"
 
 #include "TwofishVectors.h"
 
@@ -11,6 +13,8 @@
 #include <numeric>
 #include <random>
 #include <vector>
+
+namespace zweifisch {
 
 namespace {
 
@@ -101,29 +105,46 @@ TEST(TwofishAlgorithm, BulkCbcMatchesBlockByBlock) {
     }
 }
 
-// The vector CBC decryption (where this processor has it) against the
-// portable code and block-by-block decryption: runs of 1..40 blocks cover
-// short runs, the padded last sets of 16 blocks and tails of every length;
-// the longer runs cover whole groups of 128 blocks, alone and followed by
-// rests of whole sets and of single blocks.
+// Each vector CBC decryption (where this processor and the processor level
+// allow it) against the portable code and block-by-block decryption, in
+// place as the adapter calls it. Runs of every length up to two groups and a
+// set past them cover short runs, the zero-padded last sets, whole groups
+// followed by rests of whole sets and of single blocks; three groups and
+// their neighbours cover longer runs.
+struct VectorPath {
+    const char* name;
+    bool (*available)();
+    std::size_t (*decrypt)(const twofish::KeySchedule&, std::uint8_t*, const std::uint8_t*,
+                           std::uint8_t*, std::size_t);
+    std::size_t set;   // blocks per vector: the path does whole sets only
+    std::size_t group; // blocks in flight at once
+};
+
+const VectorPath VectorPaths[] = {
+    {"AVX-512", twofish::wide::Available, twofish::wide::DecryptCbc, 16, 128},
+    {"AVX2", twofish::avx2::Available, twofish::avx2::DecryptCbc, 8, 32},
+};
+
 TEST(TwofishAlgorithm, VectorCbcDecryptionMatchesPortable) {
-    if (!twofish::wide::Available())
-        std::cout << "[ NOTE     ] no vector decryption on this processor; portable only\n";
     std::mt19937 random(11);
     auto fill = [&](std::vector<std::uint8_t>& bytes) {
         for (auto& b : bytes)
             b = static_cast<std::uint8_t>(random());
     };
-    for (std::size_t keyBytes : {16u, 24u, 32u}) {
-        for (int round = 0; round < 3; ++round) {
+    for (const VectorPath& path : VectorPaths) {
+        SCOPED_TRACE(path.name);
+        if (!path.available())
+            std::cout << "[ NOTE     ] " << path.name
+                      << " decryption not available here; it must decline\n";
+        std::vector<std::size_t> runs(2 * path.group + path.set + 1);
+        std::iota(runs.begin(), runs.end(), 1);
+        runs.insert(runs.end(),
+                    {3 * path.group - 1, 3 * path.group, 3 * path.group + path.set + 1});
+        for (std::size_t keyBytes : {16u, 24u, 32u}) {
             std::vector<std::uint8_t> key(keyBytes);
             fill(key);
             twofish::KeySchedule schedule;
             twofish::ExpandKey(schedule, key.data(), keyBytes);
-            std::vector<std::size_t> runs(40);
-            std::iota(runs.begin(), runs.end(), 1);
-            runs.insert(runs.end(),
-                        {64, 112, 127, 128, 129, 143, 144, 160, 250, 255, 256, 257, 383});
             for (std::size_t blocks : runs) {
                 std::vector<std::uint8_t> cipher(16 * blocks), iv(16);
                 fill(cipher);
@@ -144,11 +165,12 @@ TEST(TwofishAlgorithm, VectorCbcDecryptionMatchesPortable) {
                 ASSERT_EQ(portable, expected) << keyBytes << "-byte key, " << blocks << " blocks";
                 ASSERT_EQ(chain, lastBlock);
 
-                std::vector<std::uint8_t> vector = cipher; // in place, as the adapter calls it
+                std::vector<std::uint8_t> vector = cipher;
                 chain = iv;
-                const std::size_t done = twofish::wide::DecryptCbc(
-                    schedule, chain.data(), vector.data(), vector.data(), blocks);
-                ASSERT_EQ(done, twofish::wide::Available() ? blocks - blocks % 16 : 0u);
+                const std::size_t done =
+                    path.decrypt(schedule, chain.data(), vector.data(), vector.data(), blocks);
+                ASSERT_EQ(done, path.available() ? blocks - blocks % path.set : 0u)
+                    << blocks << " blocks";
                 twofish::DecryptCbcPortable(schedule, chain.data(), vector.data() + 16 * done,
                                             vector.data() + 16 * done, blocks - done);
                 ASSERT_EQ(vector, expected) << keyBytes << "-byte key, " << blocks << " blocks";
@@ -165,6 +187,49 @@ TEST(TwofishAlgorithm, VectorCbcDecryptionMatchesPortable) {
     }
 }
 
+// The paths follow the processor level: a path above it declines, so that a
+// level forced for the whole process (as the test runs with
+// ZWEIFISCH_CPU_LEVEL do) reaches the path it names.
+TEST(TwofishAlgorithm, VectorPathsFollowTheProcessorLevel) {
+    const TProcessorLevel level = ProcessorLevel();
+    EXPECT_EQ(twofish::wide::Available(), level >= TProcessorLevel::Avx512);
+    EXPECT_EQ(twofish::avx2::Available(), level >= TProcessorLevel::Avx2);
+    std::cout << "[ NOTE     ] processor level " << ProcessorLevelName(level) << " (detected "
+              << ProcessorLevelName(DetectedProcessorLevel()) << ")\n";
+}
+
+// True when some 16-byte row of the schedule's S-boxes lies in the stack
+// below the caller, where the callee before it had its frame.
+__attribute__((noinline)) bool StackHoldsSboxRow(const twofish::KeySchedule& schedule) {
+    unsigned char frame[64 * 1024];
+    // What lies there is left by earlier calls; the compiler is told so.
+    __asm__ volatile("" : : "r"(frame) : "memory");
+    const auto* rows = &schedule.sbox[0][0];
+    for (std::size_t row = 0; row < sizeof schedule.sbox; row += 16) {
+        for (std::size_t at = 0; at + 16 <= sizeof frame; at += 4) {
+            if (std::memcmp(frame + at, rows + row, 16) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The vector paths copy rows of the key-dependent S-boxes into their stack
+// frames; nothing of them may stay there once decryption has returned (run
+// at each processor level by the level-* tests).
+TEST(TwofishAlgorithm, DecryptionLeavesNoSboxRowsOnTheStack) {
+    std::mt19937 random(5);
+    std::uint8_t key[32];
+    for (auto& b : key)
+        b = static_cast<std::uint8_t>(random());
+    twofish::KeySchedule schedule;
+    twofish::ExpandKey(schedule, key, sizeof key);
+    std::vector<std::uint8_t> data(16 * 1000, 0x5A);
+    std::uint8_t chain[16] = {};
+    twofish::DecryptCbc(schedule, chain, data.data(), data.data(), 1000);
+    EXPECT_FALSE(StackHoldsSboxRow(schedule));
+}
+
 TEST(TwofishAlgorithm, BurnZeroesTheSchedule) {
     twofish::KeySchedule schedule;
     const std::uint8_t key[16] = {1, 2, 3};
@@ -176,3 +241,5 @@ TEST(TwofishAlgorithm, BurnZeroesTheSchedule) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+namespace zweifisch {
+
 namespace {
 
 std::unique_ptr<TMemoryStream> StreamOf(const std::vector<std::uint8_t>& bytes) {
@@ -171,3 +173,5 @@ TEST(TwoFish, BlockCodecWorksOnStreamMemory) {
 }
 
 } // namespace
+
+} // namespace zweifisch

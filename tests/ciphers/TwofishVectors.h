@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace zweifisch {
+
 // Known-answer triples from tests/data/twofish/twofish_vectors.txt.
 struct TwofishVector {
     std::vector<std::uint8_t> key;
@@ -19,3 +21,5 @@ inline std::vector<TwofishVector> LoadTwofishVectors() {
     }
     return vectors;
 }
+
+} // namespace zweifisch

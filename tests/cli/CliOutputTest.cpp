@@ -13,6 +13,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+namespace zweifisch {
+
 namespace {
 
 mode_t ModeOf(const std::string& path) {
@@ -251,6 +253,10 @@ TEST_F(CliOutputTest, MessagesShowNamesSafely) {
          "x",
          "Datei c1\\u009bx existiert nicht!"},
         {"Größe\t", "Datei Größe\\t existiert nicht!"},
+        {"rtl\xe2\x80\xaetxt.exe", "Datei rtl\\u202etxt.exe existiert nicht!"},
+        {"csi\x9b"
+         "2J",
+         "Dateiname ist kein gültiges UTF-8: csi\\x9b2J"},
         {"dir", "Datei dir ist ein Verzeichnis!"},
     };
     for (const Case& c : cases) {
@@ -258,6 +264,30 @@ TEST_F(CliOutputTest, MessagesShowNamesSafely) {
         EXPECT_EQ(result.Status, 1) << c.Says;
         EXPECT_EQ(result.Err, "zweifisch-cli: " + c.Says + "\n");
     }
+}
+
+// An output that can hold no file is refused before the password is read,
+// with the whole name: a folder's name ending in "/", a name part too long
+// for the file system.
+TEST_F(CliOutputTest, OutputsThatCanHoldNoFileAreRefused) {
+    std::filesystem::create_directory(Folder / "dir");
+    const std::string longName = std::string(256, 'n') + ".enc";
+    struct Case {
+        std::string Output;
+        std::string Says;
+    };
+    const std::vector<Case> cases = {
+        {"dir/", "Datei dir/ ist ein Verzeichnis!"},
+        {"neu/", "Datei neu/ ist ein Verzeichnis!"},
+        {longName,
+         "Datei " + longName + " hat einen Namensteil, der für das Dateisystem zu lang ist!"},
+    };
+    for (const Case& c : cases) {
+        CliResult result = RunCli(Folder, {"encrypt", "--password-file", "pw", "in", c.Output});
+        EXPECT_EQ(result.Status, 1) << c.Output;
+        EXPECT_EQ(result.Err, "zweifisch-cli: " + c.Says + "\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(Folder / "dir"));
 }
 
 // Files that cannot be read or written: the message is German and names the
@@ -332,3 +362,87 @@ TEST_F(CliOutputTest, FullDiskNamesTheTargetInGerman) {
 }
 
 } // namespace
+
+// Another user plants the output's name in a shared folder before
+// "decrypt --force": the plaintext goes to the runner alone. Planter 4321,
+// runner root or 4322; the links name the runner's own file "victim".
+TEST_F(CliOutputTest, PlantedTargetsWithForce) {
+    SKIP_FOR_WINDOWS_PROGRAM("other users, modes and links");
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "other users need root";
+    }
+    const std::string planter = "setpriv --reuid=4321 --regid=4321 --clear-groups ";
+    const std::string other = "setpriv --reuid=4322 --regid=4322 --clear-groups ";
+    struct Case {
+        const char* Name;
+        std::string Plant;  // shell line run in the folder before the run
+        std::string Runner; // prefix that runs the tool as another user
+        int Status;
+        std::string Says;      // on standard error
+        std::string Published; // the file that holds the plaintext
+        unsigned Owner;
+        unsigned Mode;
+        std::string Unchanged; // a file that must keep "old"
+    };
+    const std::string foreignLink = "Datei shared/out.txt ist ein symbolischer Link eines anderen "
+                                    "Benutzers in einem gemeinsam beschreibbaren Verzeichnis und "
+                                    "wird nicht verfolgt!";
+    const std::vector<Case> cases = {
+        {"own file", "cp victim shared/out.txt && chmod 640 shared/out.txt", "", 0, "",
+         "shared/out.txt", 0, 0640, "victim"},
+        {"foreign 0666 file",
+         planter + "sh -c 'echo planted > shared/out.txt && chmod 666 shared/out.txt'", "", 0, "",
+         "shared/out.txt", 0, 0600, "victim"},
+        {"foreign link in a sticky folder", planter + "ln -s ../victim shared/out.txt", "", 1,
+         "zweifisch-cli: " + foreignLink + "\n", "", 0, 0, "victim"},
+        {"own link in a sticky folder", "ln -s ../victim shared/out.txt", "", 0, "", "victim", 0,
+         0640, ""},
+        {"hard link to own file", "ln victim shared/out.txt", "", 0, "", "shared/out.txt", 0, 0640,
+         "victim"},
+        {"foreign 0666 file, another user runs",
+         "chmod 1777 open && " + planter +
+             "sh -c 'echo planted > open/out.txt && chmod 666 open/out.txt' && chmod 777 open",
+         other, 0, "", "open/out.txt", 4322, 0600, ""},
+    };
+    const std::string ciphertext = Folder / "in.enc";
+    ASSERT_EQ(RunCli(Folder, {"encrypt", "--password-file", "pw", "in", "in.enc"}).Status, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchFolder folder;
+        WriteFile(folder / "pw", "Geheim-42\n");
+        std::filesystem::copy_file(ciphertext, folder / "in.enc");
+        WriteFile(folder / "victim", "old");
+        ::chmod((folder / "victim").c_str(), 0640);
+        ::chmod(folder.Path().c_str(), 0755);
+        for (const char* name : {"pw", "in.enc"}) {
+            ::chmod((folder / name).c_str(), 0644);
+        }
+        for (const char* shared : {"shared", "open"}) {
+            std::filesystem::create_directory(folder / shared);
+            ::chmod((folder / shared).c_str(), 01777);
+        }
+        ASSERT_EQ(RunShell(folder, c.Plant).Status, 0);
+        const std::string output =
+            c.Published == "open/out.txt" ? "open/out.txt" : "shared/out.txt";
+        const CliResult result = RunShell(
+            folder, c.Runner + "\"$CLI\" decrypt --force --password-file pw in.enc " + output);
+        EXPECT_EQ(result.Status, c.Status);
+        EXPECT_EQ(result.Err, c.Says);
+        if (!c.Unchanged.empty()) {
+            EXPECT_EQ(ReadFile(folder / c.Unchanged), "old");
+        }
+        if (c.Published.empty()) {
+            EXPECT_TRUE(std::filesystem::is_symlink(folder / "shared/out.txt"));
+            continue;
+        }
+        EXPECT_EQ(ReadFile(folder / c.Published), "some data");
+        struct stat info {};
+        ASSERT_EQ(::stat((folder / c.Published).c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, c.Owner);
+        EXPECT_EQ(info.st_mode & 07777, c.Mode);
+        // The planter cannot read what was decrypted.
+        EXPECT_NE(RunShell(folder, planter + "cat " + c.Published).Status, 0);
+    }
+}
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+namespace zweifisch {
+
 // Runs the built zweifisch-cli through the shell inside a scratch folder and
 // collects its exit status, standard output and standard error.
 struct CliResult {
@@ -75,3 +77,5 @@ inline CliResult RunCli(const ScratchFolder& folder, const std::vector<std::stri
     line += " < " + (stdinFile.empty() ? std::string("/dev/null") : ShellQuote(stdinFile));
     return RunShell(folder, line);
 }
+
+} // namespace zweifisch

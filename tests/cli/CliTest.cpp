@@ -1,6 +1,6 @@
 #include "CliRunner.h"
 
-#include "../cryptography/FormatReference.h"
+#include "support/FormatReference.h"
 #include "version/Version.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +9,9 @@
 
 #include <sys/stat.h>
 
+namespace zweifisch {
+
 namespace {
-
-std::string SomeBytes(std::size_t length, unsigned seed = 1) {
-    std::string bytes(length, '\0');
-    unsigned state = seed;
-    for (char& c : bytes) {
-        state = state * 1103515245U + 12345U;
-        c = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
-
-// The seed of a password of at most 16 code units: its UTF-16LE bytes.
-reference::Bytes AsciiSeed(const std::string& password) {
-    reference::Bytes seed;
-    for (char c : password) {
-        seed.push_back(static_cast<std::uint8_t>(c));
-        seed.push_back(0);
-    }
-    return seed;
-}
 
 reference::Bytes AsBytes(const std::string& text) {
     return {text.begin(), text.end()};
@@ -173,8 +155,9 @@ TEST_F(CliTest, RoundTripThroughFilesForEveryLengthClass) {
         const std::string encrypted = ReadFile(Folder / "enc");
         EXPECT_EQ(encrypted.size(), length == 0 ? 0 : length + 8);
         // An independent implementation of the format reads what the tool wrote.
-        EXPECT_TRUE(SameContent(reference::Decrypt(AsciiSeed("Geheim-42"), AsBytes(encrypted)),
-                                AsBytes(plain)))
+        EXPECT_TRUE(
+            SameContent(reference::Decrypt(reference::Utf16Seed(u"Geheim-42"), AsBytes(encrypted)),
+                        AsBytes(plain)))
             << length;
         CliResult back =
             RunCli(Folder, {"decrypt", "--force", "--password-file", "pw", "enc", "back"});
@@ -187,7 +170,8 @@ TEST_F(CliTest, RoundTripThroughFilesForEveryLengthClass) {
 TEST_F(CliTest, ReadsWhatAnIndependentImplementationWrote) {
     const std::string plain = SomeBytes(4099);
     const std::array<std::uint8_t, 8> nonce = {1, 2, 3, 4, 5, 6, 7, 8};
-    reference::Bytes encrypted = reference::Encrypt(AsciiSeed("Geheim-42"), nonce, AsBytes(plain));
+    reference::Bytes encrypted =
+        reference::Encrypt(reference::Utf16Seed(u"Geheim-42"), nonce, AsBytes(plain));
     WriteFile(Folder / "enc", std::string(encrypted.begin(), encrypted.end()));
     ASSERT_EQ(RunCli(Folder, {"decrypt", "--password-file", "pw", "enc", "plain"}).Status, 0);
     EXPECT_TRUE(SameContent(ReadFile(Folder / "plain"), plain));
@@ -221,9 +205,9 @@ TEST_F(CliTest, RoundTripThroughPipesAndMixedEnds) {
         EXPECT_TRUE(SameContent(ReadFile(Folder / c.Result), plain)) << c.Line;
     }
     for (const char* name : {"enc1", "enc2", "enc3"}) {
-        EXPECT_TRUE(SameContent(
-            reference::Decrypt(AsciiSeed("Geheim-42"), AsBytes(ReadFile(Folder / name))),
-            AsBytes(plain)))
+        EXPECT_TRUE(SameContent(reference::Decrypt(reference::Utf16Seed(u"Geheim-42"),
+                                                   AsBytes(ReadFile(Folder / name))),
+                                AsBytes(plain)))
             << name;
     }
     // Empty standard input gives an empty ciphertext, as an empty file does.
@@ -257,8 +241,8 @@ TEST_F(CliTest, PasswordFileLosesExactlyOneLineEndAndOneByteOrderMark) {
             RunCli(Folder, {"encrypt", "--force", "--password-file", "this-pw", "plain", "enc"})
                 .Status,
             0);
-        auto decrypted =
-            reference::Decrypt(AsciiSeed("Geheim-42"), AsBytes(ReadFile(Folder / "enc")));
+        auto decrypted = reference::Decrypt(reference::Utf16Seed(u"Geheim-42"),
+                                            AsBytes(ReadFile(Folder / "enc")));
         EXPECT_EQ(decrypted == AsBytes(plain), c.SameAsBare) << testing::PrintToString(c.Content);
     }
 }
@@ -286,9 +270,9 @@ TEST_F(CliTest, ForceReplacesAndOnlyForce) {
     CliResult forced =
         RunCli(Folder, {"encrypt", "--force", "--password-file", "pw", "plain", "enc"});
     EXPECT_EQ(forced.Status, 0) << forced.Err;
-    EXPECT_TRUE(
-        SameContent(reference::Decrypt(AsciiSeed("Geheim-42"), AsBytes(ReadFile(Folder / "enc"))),
-                    AsBytes("new content")));
+    EXPECT_TRUE(SameContent(
+        reference::Decrypt(reference::Utf16Seed(u"Geheim-42"), AsBytes(ReadFile(Folder / "enc"))),
+        AsBytes("new content")));
     // --force with nothing to replace just writes.
     EXPECT_EQ(
         RunCli(Folder, {"decrypt", "--force", "--password-file", "pw", "enc", "fresh"}).Status, 0);
@@ -317,7 +301,7 @@ TEST_F(CliTest, GenpassPrintsPasswordAndRating) {
     const std::string lower = "abcdefghijklmnopqrstuvwxyz";
     const std::string digits = "0123456789";
     const std::vector<Case> cases = {
-        {{"genpass"}, 6, upper + digits},
+        {{"genpass"}, 16, upper + digits},
         {{"genpass", "--length", "20", "--lower"}, 20, lower},
         {{"genpass", "--length=32", "--digits", "--special"},
          32,
@@ -393,3 +377,5 @@ TEST(CliSignalTest, KilledRunLeavesNothingBehind) {
 }
 
 } // namespace
+
+} // namespace zweifisch

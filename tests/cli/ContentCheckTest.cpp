@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zweifisch {
+
 namespace {
 
 const std::string Refusal = "zweifisch-cli: der entschlüsselte Inhalt passt nicht zu .pdf – "
@@ -126,3 +128,5 @@ TEST_F(ContentCheckTest, HelpNamesTheCheckAndItsOptions) {
 }
 
 } // namespace
+
+} // namespace zweifisch

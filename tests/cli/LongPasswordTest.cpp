@@ -4,25 +4,18 @@
 // unless asked for.
 
 #include "../../tools/bestfit/BestFitFile.h"
-#include "../cryptography/FormatReference.h"
 #include "CliRunner.h"
 #include "platform/TextEncoding.h"
+#include "support/FormatReference.h"
 
 #include <gtest/gtest.h>
 #include <nettle/sha1.h>
 
 #include <map>
 
-namespace {
+namespace zweifisch {
 
-reference::Bytes Sha1(const reference::Bytes& data) {
-    sha1_ctx ctx{};
-    sha1_init(&ctx);
-    sha1_update(&ctx, data.size(), data.data());
-    reference::Bytes digest(SHA1_DIGEST_SIZE);
-    sha1_digest(&ctx, digest.size(), digest.data());
-    return digest;
-}
+namespace {
 
 reference::Bytes AsBytes(const std::string& text) {
     return {text.begin(), text.end()};
@@ -39,15 +32,15 @@ std::string SomeText(std::size_t length) {
 // A code page as its description lists it.
 struct TListedCodePage {
     explicit TListedCodePage(int codePage)
-        : File(bestfit::ReadCodePageFile(std::string(ZWEIFISCH_BESTFIT_DATA) + "/bestfit" +
-                                         std::to_string(codePage) + ".txt")) {
-        for (const bestfit::TWideEntry& entry : File.Wide) {
+        : File(::bestfit::ReadCodePageFile(std::string(ZWEIFISCH_BESTFIT_DATA) + "/bestfit" +
+                                           std::to_string(codePage) + ".txt")) {
+        for (const ::bestfit::TWideEntry& entry : File.Wide) {
             Bytes[entry.Unicode] = entry.Bytes;
         }
         for (const auto& [byte, unicode] : File.SingleBytes) {
             Characters[byte] = unicode;
         }
-        for (const bestfit::TDoubleEntry& entry : File.DoubleBytes) {
+        for (const ::bestfit::TDoubleEntry& entry : File.DoubleBytes) {
             Characters[static_cast<std::uint16_t>(entry.Lead << 8 | entry.Trail)] = entry.Unicode;
         }
     }
@@ -88,7 +81,7 @@ struct TListedCodePage {
         return true;
     }
 
-    bestfit::TCodePageFile File;
+    ::bestfit::TCodePageFile File;
     std::map<std::uint16_t, std::uint16_t> Bytes;
     std::map<std::uint16_t, std::uint16_t> Characters;
 };
@@ -124,7 +117,7 @@ TEST(LongPassword, KeyIsTheHashOfTheBytesWindowsGives) {
         ASSERT_GE(c.password.size(), 17U);
         ASSERT_TRUE(listed.Lists(c.password));
         ASSERT_GE(listed.BestFitCount(c.password), 2U);
-        const reference::Bytes seed = Sha1(listed.Encode(c.password));
+        const reference::Bytes seed = reference::Sha1Seed(listed.Encode(c.password));
 
         ScratchFolder folder;
         WriteFile(folder / "pw", ToUtf8(c.password));
@@ -170,7 +163,7 @@ TEST(LongPassword, EncryptionRefusesToLoseCharactersUnlessAllowed) {
         RunShell(folder, InLocale("de_DE.UTF-8",
                                   "encrypt --allow-lossy-password --password-file pw plain enc"));
     ASSERT_EQ(result.Status, 0) << result.Err;
-    EXPECT_EQ(reference::Decrypt(Sha1(AsBytes("Kennwort mit ?? darin")),
+    EXPECT_EQ(reference::Decrypt(reference::Sha1Seed(AsBytes("Kennwort mit ?? darin")),
                                  AsBytes(ReadFile(folder / "enc"))),
               AsBytes(SomeText(50)));
     // Decryption never asks: it must open existing files.
@@ -205,3 +198,5 @@ TEST(LongPassword, HelpNamesTheCodePageOfTheLocale) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+namespace zweifisch {
+
 namespace {
 
 // A console that hands out the typed text in pieces of at most Step units,
@@ -37,7 +39,7 @@ std::u16string Read(const std::u16string& typed, std::size_t step) {
 std::string Refusal(const std::u16string& typed) {
     try {
         Read(typed, 7);
-    } catch (const CliFailure& failure) {
+    } catch (const TCliFailure& failure) {
         return failure.what();
     }
     return "";
@@ -71,3 +73,5 @@ TEST(PasswordLine, EndOfInputWithoutAPasswordAndOverlongLinesAreRefused) {
 }
 
 } // namespace
+
+} // namespace zweifisch

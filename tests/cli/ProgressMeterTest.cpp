@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::int64_t MiB = 1024 * 1024;
@@ -60,7 +62,7 @@ TEST(ProgressMeterTest, TheLineSaysWhatIsKnown) {
         {700 * MiB, -1, std::nullopt, std::nullopt, "700,0 MiB"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ProgressMeter::Line(c.Done, c.Total, c.Rate, c.Left), c.Line) << c.Line;
+        EXPECT_EQ(TProgressMeter::Line(c.Done, c.Total, c.Rate, c.Left), c.Line) << c.Line;
     }
 }
 
@@ -72,7 +74,7 @@ TEST(ProgressMeterTest, RedrawsAFewTimesASecondAndEndsWithTheAverage) {
     ASSERT_NE(out.File(), nullptr);
     double now = 100.0;
     {
-        ProgressMeter meter(true, 40 * MiB, out.File(), [&] { return now; });
+        TProgressMeter meter(true, 40 * MiB, out.File(), [&] { return now; });
         for (const auto& [seconds, done] : std::vector<std::pair<double, std::int64_t>>{
                  {0.0, MiB}, {0.1, 2 * MiB}, {0.5, 10 * MiB}, {0.6, 11 * MiB}, {1.0, 20 * MiB}}) {
             now = 100.0 + seconds;
@@ -95,7 +97,7 @@ TEST(ProgressMeterTest, SilentWhenOffOrWithoutWork) {
         const TCapturedStream out;
         ASSERT_NE(out.File(), nullptr);
         {
-            ProgressMeter meter(enabled, 100, out.File(), [] { return 0.0; });
+            TProgressMeter meter(enabled, 100, out.File(), [] { return 0.0; });
             if (!enabled) {
                 meter.Update(50);
             }
@@ -105,3 +107,5 @@ TEST(ProgressMeterTest, SilentWhenOffOrWithoutWork) {
 }
 
 } // namespace
+
+} // namespace zweifisch

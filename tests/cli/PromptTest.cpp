@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace zweifisch {
+
 namespace {
 
 // A container or chroot without /dev/pts has no pseudo-terminals to offer.
@@ -111,3 +113,5 @@ TEST(PromptTest, MismatchedRepetitionIsRefused) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -17,6 +17,8 @@
 #include <windows.h>
 #endif
 
+namespace zweifisch {
+
 namespace {
 
 #ifdef _WIN32
@@ -92,3 +94,5 @@ TEST(WindowsConsole, ArgumentsComeFromTheUtf16CommandLineAsUtf8) {
 #endif
 
 } // namespace
+
+} // namespace zweifisch

@@ -9,7 +9,7 @@
 #include "cryptography/StreamToBlockAdapter.h"
 #include "utilities/RandomStream.h"
 
-#include "FormatReference.h"
+#include "support/FormatReference.h"
 
 #include <array>
 #include <cstdint>
@@ -17,6 +17,8 @@
 #include <memory>
 #include <random>
 #include <vector>
+
+namespace zweifisch {
 
 namespace adapter_test {
 
@@ -129,3 +131,5 @@ inline Bytes RandomBytes(std::mt19937& random, std::size_t n) {
 }
 
 } // namespace adapter_test
+
+} // namespace zweifisch

@@ -7,13 +7,15 @@
 #include "cryptography/OFB.h"
 #include "cryptography/PCBC.h"
 
-#include "FormatReference.h"
+#include "support/FormatReference.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <random>
+
+namespace zweifisch {
 
 namespace {
 
@@ -301,3 +303,5 @@ TEST(ChainingModes, BurnLeavesTheChainingValueEmptyAndZeroed) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -1,9 +1,9 @@
 #include "cryptography/Codec.h"
 
-#include "FormatReference.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "support/Errors.h"
+#include "support/FormatReference.h"
 #include "support/TestFiles.h"
 #include "utilities/RandomStream.h"
 
@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <cstdlib>
+
+namespace zweifisch {
 
 namespace {
 
@@ -312,3 +314,5 @@ TEST(Codec, TextsRoundTripAndAnEmptyResultLeavesTheVariableAlone) {
 }
 
 } // namespace
+
+} // namespace zweifisch

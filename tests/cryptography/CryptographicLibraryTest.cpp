@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace zweifisch {
+
 namespace {
 
 using fakes::Named;
@@ -425,3 +427,5 @@ TEST(CryptographicLibrary, StartsWithTheStockAlgorithmsInOrder) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace zweifisch {
+
 namespace fakes {
 
 struct Named {
@@ -243,3 +245,5 @@ inline std::shared_ptr<TFakeChainMode> FakeCbc() {
 }
 
 } // namespace fakes
+
+} // namespace zweifisch

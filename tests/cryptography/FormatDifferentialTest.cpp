@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zweifisch {
+
 namespace {
 
 using namespace adapter_test;
@@ -79,3 +81,5 @@ TEST(FormatDifferential, OutputDoesNotDependOnPieces) {
 }
 
 } // namespace
+
+} // namespace zweifisch

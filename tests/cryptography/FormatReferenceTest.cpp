@@ -1,7 +1,7 @@
 // Checks of the test-side reference itself, so that a fault in it cannot hide
 // a fault in the program: its CBC and 8-bit CFB agree with nettle's own modes,
 // and its encryption and decryption are inverse for every length class.
-#include "FormatReference.h"
+#include "support/FormatReference.h"
 
 #include <nettle/cbc.h>
 #include <nettle/cfb.h>
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+
+namespace zweifisch {
 
 namespace {
 
@@ -55,3 +57,5 @@ TEST(FormatReference, DecryptInvertsEncrypt) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -6,19 +6,21 @@
 #include "cryptography/Codec.h"
 #include "cryptography/CryptographicLibrary.h"
 #include "operations/CodecSession.h"
+#include "operations/DecryptedContentCheck.h"
 #include "platform/MemoryStream.h"
 #include "platform/TextEncoding.h"
 #include "utilities/RandomStream.h"
 
-#include "FormatReference.h"
+#include "support/FormatReference.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
-#include <nettle/sha1.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
+
+namespace zweifisch {
 
 namespace {
 
@@ -36,24 +38,14 @@ Bytes BytesOf(const std::string& text) {
 enum class TSeedRule { OwnUtf16Bytes, Sha1OfAscii };
 
 Bytes SeedOf(const std::u16string& password, TSeedRule rule) {
-    Bytes seed;
     if (rule == TSeedRule::OwnUtf16Bytes) {
-        for (const char16_t unit : password) {
-            seed.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-            seed.push_back(static_cast<std::uint8_t>(unit >> 8));
-        }
-        return seed;
+        return reference::Utf16Seed(password);
     }
-    std::string ascii;
+    Bytes ascii;
     for (const char16_t unit : password) {
-        ascii += static_cast<char>(unit);
+        ascii.push_back(static_cast<std::uint8_t>(unit));
     }
-    sha1_ctx context{};
-    sha1_init(&context);
-    sha1_update(&context, ascii.size(), reinterpret_cast<const std::uint8_t*>(ascii.data()));
-    seed.resize(SHA1_DIGEST_SIZE);
-    sha1_digest(&context, seed.size(), seed.data());
-    return seed;
+    return reference::Sha1Seed(ascii);
 }
 
 // The nonce at the head of a file, and the random stream's seed that makes
@@ -108,7 +100,7 @@ struct TGolden {
     TSeedRule rule;
 };
 
-const TGolden kGoldenFiles[] = {
+const TGolden GoldenFiles[] = {
     {"empty", 0, TSeedRule::OwnUtf16Bytes},
     {"1-byte", 1, TSeedRule::OwnUtf16Bytes},
     {"15-bytes", 15, TSeedRule::OwnUtf16Bytes},
@@ -125,7 +117,7 @@ const TGolden kGoldenFiles[] = {
 
 TEST(GoldenFiles, OpenToTheirPlaintextAndAreWrittenAgainByteForByte) {
     ScratchFolder folder;
-    for (const TGolden& golden : kGoldenFiles) {
+    for (const TGolden& golden : GoldenFiles) {
         SCOPED_TRACE(golden.name);
         const std::string base = GoldenPath(golden.name);
         const std::string plain = ReadFile(base + ".plain");
@@ -154,7 +146,7 @@ TEST(GoldenFiles, OpenToTheirPlaintextAndAreWrittenAgainByteForByte) {
 // written again byte for byte, like through the codec.
 TEST(GoldenFiles, PassThroughTheSessionWithSmallBuffers) {
     for (const TPipelineShape shape : {TPipelineShape{64, 2}, TPipelineShape{48, 3}}) {
-        for (const TGolden& golden : kGoldenFiles) {
+        for (const TGolden& golden : GoldenFiles) {
             SCOPED_TRACE(testing::Message() << golden.name << ", " << shape.BufferBytes);
             const std::string base = GoldenPath(golden.name);
             const std::string plain = ReadFile(base + ".plain");
@@ -191,8 +183,35 @@ TEST(GoldenFiles, ALargeFileMatchesTheIndependentImplementation) {
     EXPECT_TRUE(ThroughSession(TDirection::Decrypt, password, encrypted, {}) == plain);
 }
 
+// What goes wrong when a golden file is damaged or opened with the wrong
+// password, each case named by what the user gets.
+TEST(GoldenFiles, DamageAndAWrongPasswordShowAsTheirOutcome) {
+    // Cut by one byte, 1025 bytes lose their stolen block pair: the file
+    // opens one byte shorter, whole but for its last block.
+    const std::string plain = ReadFile(GoldenPath("1025-bytes.plain"));
+    std::string cut = ReadFile(GoldenPath("1025-bytes.enc"));
+    cut.pop_back();
+    const std::u16string password = FromUtf8(ReadFile(GoldenPath("1025-bytes.password")));
+    const std::string opened = ThroughSession(TDirection::Decrypt, password, cut, {64, 2});
+    ASSERT_EQ(opened.size(), plain.size() - 1);
+    EXPECT_EQ(opened.substr(0, 1008), plain.substr(0, 1008));
+    EXPECT_NE(opened.substr(1008), plain.substr(1008, 16));
+
+    // The right password gives text that the content check accepts as text;
+    // a wrong one gives bytes it says are no text: the question before
+    // writing.
+    const std::string text = ReadFile(GoldenPath("umlaut-password.enc"));
+    const auto* head = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::u16string right = FromUtf8(ReadFile(GoldenPath("umlaut-password.password")));
+    EXPECT_EQ(JudgeDecryptedHead(u".txt", head, text.size(), true, right), TContentVerdict::cvFits);
+    EXPECT_EQ(JudgeDecryptedHead(u".txt", head, text.size(), true, u"Grüße, Öl & Kase"),
+              TContentVerdict::cvDoesNotFit);
+}
+
 TEST(GoldenFiles, PasswordsAreTheOnesTheirNamesPromise) {
     EXPECT_EQ(FromUtf8(ReadFile(GoldenPath("sha1-password.password"))).size(), 17U);
     const std::u16string umlauts = FromUtf8(ReadFile(GoldenPath("umlaut-password.password")));
     EXPECT_EQ(umlauts, u"Grüße, Öl & Käse");
 }
+
+} // namespace zweifisch

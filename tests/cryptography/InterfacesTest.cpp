@@ -1,3 +1,5 @@
+#include "FakeAlgorithms.h"
+
 #include "algorithms/Interfaces.h"
 #include "platform/Exception.h"
 
@@ -5,30 +7,9 @@
 
 #include <cstring>
 
-namespace {
+namespace zweifisch {
 
-// One object, two interfaces: the shape every algorithm takes.
-class TFakeCipher final : public IBlockCipher, public IControlObject, public ISeedRangeDeclaration {
-public:
-    std::u16string DisplayName() const override { return u"Fake"; }
-    std::u16string ProgId() const override { return u"test.Fake"; }
-    TAlgorithmicFeatureSet Features() const override {
-        return {afCryptographicallyWeak, afOpenSourceSoftware};
-    }
-    std::u16string DefinitionURL() const override { return {}; }
-    std::u16string WikipediaReference() const override { return {}; }
-    std::unique_ptr<TSymetricKey> GenerateKey(TStream&) override { return nullptr; }
-    std::unique_ptr<TSymetricKey> LoadKeyFromStream(TStream&) override { return nullptr; }
-    int BlockSize() const override { return 128; }
-    int KeySize() const override { return 256; }
-    int SeedByteSize() const override { return 32; }
-    std::shared_ptr<IBlockCodec> MakeBlockCodec(TSymetricKey&) override { return nullptr; }
-    TBytes SelfTest_Key() const override { return {}; }
-    TBytes SelfTest_Plaintext() const override { return {}; }
-    TBytes SelfTest_Ciphertext() const override { return {}; }
-    IInterface* ControlObject() override { return this; }
-    IntegerRange SeedByteSizeRange() const override { return {1, 32}; }
-};
+namespace {
 
 class TXorCodec final : public IBlockCodec {
 public:
@@ -62,7 +43,9 @@ public:
 } // namespace
 
 TEST(Interfaces, OneObjectSupportsSeveralInterfaces) {
-    std::shared_ptr<ICryptoGraphicAlgorithm> algorithm = std::make_shared<TFakeCipher>();
+    // One object, two interfaces: the shape every algorithm takes.
+    std::shared_ptr<ICryptoGraphicAlgorithm> algorithm =
+        std::make_shared<fakes::TFakeBlockCipher>(fakes::Named{u"Fake", u"test.Fake", {}});
     EXPECT_NE(Supports<IBlockCipher>(algorithm), nullptr);
     EXPECT_NE(Supports<IControlObject>(algorithm), nullptr);
     EXPECT_EQ(Supports<IStreamCipher>(algorithm), nullptr);
@@ -95,3 +78,5 @@ TEST(Interfaces, ChainLinkCopiesItsIvAndBurnsIt) {
     clone->Encrypt_8bit(0x42, byte);
     EXPECT_EQ(byte, 0x42);
 }
+
+} // namespace zweifisch

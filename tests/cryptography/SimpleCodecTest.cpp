@@ -12,6 +12,8 @@
 
 #include <numeric>
 
+namespace zweifisch {
+
 namespace {
 
 using testing::ElementsAre;
@@ -322,3 +324,5 @@ TEST(SimpleCodec, NonEmptyAdvancedOptionsAreRefused) {
 }
 
 } // namespace
+
+} // namespace zweifisch

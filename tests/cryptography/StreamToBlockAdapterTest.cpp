@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zweifisch {
+
 namespace {
 
 using namespace adapter_test;
@@ -264,3 +266,5 @@ TEST(StreamToBlockAdapter, EcbPadsAndChecksBlocks) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -29,6 +29,8 @@ if grep -Eq "^[EW]:" <<<"$appstream_report"; then
     fail "appstreamcli: $appstream_report"
 fi
 echo "appstreamcli: $(tr '\n' ' ' <<<"$appstream_report")"
+# The metainfo names no web address: none is the project's to name.
+! grep -Eq 'https?://' "$metainfo" || fail "the metainfo names a web address: $(grep -Eo 'https?://[^<"]*' "$metainfo" | head -1)"
 
 # The menu entry starts an installed program and names an installed icon.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")

@@ -38,18 +38,18 @@ only_source_left() {
     [ "$(ls -A "$files")" = "gross.bin" ] || fail "left in the folder: $(ls -A "$files" | tr '\n' ' ')"
 }
 
-# Fill in "Verschlüsseln" and stand on its button.
+# Fill in "Verschlüsseln"; its button is pressed with Alt+R.
 xdotool windowfocus --sync "$window"
 sleep 0.3
 keys ctrl+Tab
 type_text "$files/gross.bin"
 keys Return ctrl+a
 type_text "$password"
-keys Return Return
+keys Return
 
 # The run: the dialog comes up by itself after a short while.
 start=$(date +%s%N)
-xdotool key --clearmodifiers space
+xdotool key --clearmodifiers alt+r
 dialog=$(wait_for "Verschlüsseln" 10) || fail "no progress dialog"
 shown_ms=$((($(date +%s%N) - start) / 1000000))
 echo "progress dialog visible after $shown_ms ms"
@@ -71,7 +71,7 @@ sleep 0.3
 # Again, and this time the program is asked to end.
 xdotool windowfocus --sync "$window"
 sleep 0.3
-xdotool key --clearmodifiers space
+xdotool key --clearmodifiers alt+r
 dialog=$(wait_for "Verschlüsseln" 10) || fail "no progress dialog on the second run"
 # "Schliessen" stays within reach of the mouse while the dialog shows; it
 # asks, and "Nein" (the default) lets the work go on.

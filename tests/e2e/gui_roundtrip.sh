@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real program under Xvfb, driven by the keyboard alone: encrypt a file on
-# "Verschlüsseln", decrypt it on "Entschlüsseln" and compare the result with
-# the original byte for byte. Screenshots of both pages are kept in
+# The real program under Xvfb, driven by the keyboard alone (typing, Return
+# and the Alt+letters of tabs and buttons): encrypt a file on "Verschlüsseln",
+# decrypt it on "Entschlüsseln" and compare the result with the original byte
+# for byte; Alt+S ends the program. Screenshots of both pages are kept in
 # BUILD/artifacts.
 set -euo pipefail
 build="$1"
@@ -39,37 +40,40 @@ confirm_success() {
 }
 
 focus_main
-# The window opens on "Entschlüsseln"; Control+Tab goes to "Verschlüsseln",
-# whose input field then has the focus.
-keys ctrl+Tab
+# The window opens on "Entschlüsseln"; Alt+V goes to "Verschlüsseln", whose
+# input field then has the focus. The buttons are pressed by their Alt+letter.
+keys alt+v
 type_text "$work/bericht.bin"
 keys Return # to the password: the output name is proposed on leaving the input
 keys ctrl+a
 type_text "$password"
 keys Return # to the output field, which holds the proposed name
-keys Return # to "Verschlüsseln"
 shoot crypt-page "$window"
-keys space
+keys alt+r # "Verschlüsseln"
 confirm_success encrypt
 crypted="$work/bericht-Crypted.bin"
 [ -f "$crypted" ] || fail "no encrypted file $crypted"
 [ "$(stat -c %s "$crypted")" -eq $((100003 + 8)) ] || fail "the encrypted file has the wrong size"
 cmp -s "$work/bericht.bin" "$crypted" && fail "the encrypted file equals the original"
 
-# From the button to "Entschlüsseln", whose input field gets the focus with
-# its text selected.
+# Alt+E: "Entschlüsseln", whose input field gets the focus back.
 focus_main
-keys ctrl+Tab
+keys alt+e
 type_text "$crypted"
 keys Return
 type_text "$password"
 keys Return ctrl+a
 type_text "$work/zurueck.bin"
-keys Return
 shoot decrypt-page "$window"
-keys space
+keys alt+t # "Entschlüsseln"
 confirm_success decrypt
 [ -f "$work/zurueck.bin" ] || fail "no decrypted file"
 cmp "$work/bericht.bin" "$work/zurueck.bin" || fail "the decrypted file differs from the original"
-kill -0 "$app" || fail "the program ended"
-echo "encrypted and decrypted through the window: the file came back byte for byte"
+
+# "Neu" (Alt+N) on "Entschlüsseln" empties the page; Alt+S ("Schliessen")
+# ends the program.
+focus_main
+keys alt+n
+keys alt+s
+wait_exit Alt+S
+echo "encrypted and decrypted through the window with the keyboard and its Alt+letters: the file came back byte for byte"

@@ -47,20 +47,14 @@ xdotool type --clearmodifiers --delay 15 "geheim1"
 keys Return alt+Down # the output field's chooser
 with_dialog "Speichern unter" Escape
 focus_main
-keys Return space # to "Entschlüsseln", and press it
+keys alt+t # "Entschlüsseln"
 with_dialog "Information" Return
 [ -f "$work/files/Bericht-Decrypted.txt" ] || fail "the window wrote no decrypted file"
 
 # "Schliessen" ends the program.
 focus_main
 xdotool mousemove --window "$window" 597 386 click 1
-for _ in $(seq 100); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "the program did not end on Schliessen"
-wait "$app" || fail "the program ended with a failure"
-app=
+wait_exit Schliessen
 
 left=$(find "$HOME" -mindepth 1)
 [ -z "$left" ] || fail "files left in the home folder: $left"

@@ -7,12 +7,7 @@
 set -euo pipefail
 build="$1"
 cli="$build/src/zweifisch-cli"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/lib/scratch.sh"
 command -v strace >/dev/null || fail "strace is missing (scripts/deps.sh installs it)"
 
 printf 'Kennwort\n' >"$work/pw"

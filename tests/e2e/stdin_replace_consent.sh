@@ -6,12 +6,7 @@
 set -euo pipefail
 build="$1"
 cli="$build/src/zweifisch-cli"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/lib/scratch.sh"
 
 printf 'Kennwort\n' >"$work/pw"
 for i in $(seq 5000); do echo "Zeile $i des Berichts"; done >"$work/Bericht.txt"

@@ -14,6 +14,8 @@
 
 #include <utility>
 
+namespace zweifisch {
+
 class TAccessibilityEvents {
 public:
     TAccessibilityEvents() {
@@ -50,3 +52,5 @@ private:
 
     QAccessible::UpdateHandler FPrevious = nullptr;
 };
+
+} // namespace zweifisch

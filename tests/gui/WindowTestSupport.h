@@ -28,6 +28,8 @@
 #include <optional>
 #include <utility>
 
+namespace zweifisch {
+
 // Whole files for the tests' sources and targets.
 inline void WriteFile(const QString& path, const QByteArray& content) {
     QFile file(path);
@@ -175,3 +177,5 @@ public:
         return Accept;
     }
 };
+
+} // namespace zweifisch

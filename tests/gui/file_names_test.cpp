@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace zweifisch {
+
 class FileNamesTest : public QObject {
     Q_OBJECT
 
@@ -135,5 +137,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(FileNamesTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::FileNamesTest)
 #include "file_names_test.moc"

@@ -29,6 +29,8 @@
 #include <sys/resource.h>
 #endif
 
+namespace zweifisch {
+
 namespace {
 
 QByteArray SampleBytes(int size) {
@@ -63,14 +65,14 @@ private:
 
     void ShowPage(int index) {
         ui.TabControlMain->setCurrentIndex(index);
-        QTest::qWait(20); // the deferred focus change runs from the event loop
+        QCoreApplication::processEvents(); // the deferred focus change is a posted call
     }
 
     QString Path(const QString& name) const { return dir->filePath(name); }
 
     static void MoveFocus(QWidget* to) {
         to->setFocus(Qt::TabFocusReason);
-        QTest::qWait(10);
+        QCoreApplication::processEvents(); // the deferred focus change is a posted call
     }
 
     static void SendDrag(QWidget* target, QMimeData* data, QEvent::Type type, bool& accepted,
@@ -103,7 +105,7 @@ private slots:
         form->SetDialogs({dialogs, chooser, passwords});
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QTest::qWait(20);
+        QCoreApplication::processEvents(); // the deferred focus change is a posted call
     }
 
     void cleanup() {
@@ -422,6 +424,101 @@ private slots:
         QCOMPARE(dialogs->Notices.size(), 1);
     }
 
+    // Targets that no file can be made under: the check fails with the
+    // reason, the command stays off, and the extension's alignment never
+    // turns a folder's name into a file's. Texts are relative to the scratch
+    // folder; "files" is a folder in it.
+    void targetsThatNameNoFile_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("status");    // %1: the target's full path
+        QTest::addColumn<QStringList>("after"); // the scratch folder's entries afterwards
+        const QString folder = QStringLiteral("Datei \"%1\" ist ein Verzeichnis!");
+        const QString longName = QStringLiteral(
+            "Datei \"%1\" hat einen Namensteil, der für das Dateisystem zu lang ist!");
+        const QString longPath =
+            QStringLiteral("Datei \"%1\" hat einen Pfad, der für das System zu lang ist!");
+        // An extension the decryption's content check does not judge.
+        const QString source = QStringLiteral("Bericht.bin");
+        const QString files = QStringLiteral("files");
+        // 256 bytes in UTF-8, 128 characters: over the limit in bytes only.
+        const QString umlauts = QString(128, QChar(u'ä'));
+        const QString deep =
+            QString(QStringLiteral("%1/").arg(QString(200, QChar(u'd')))).repeated(21);
+        for (int page : {0, 1}) {
+            const char* name = page == 0 ? "Verschlüsseln" : "Entschlüsseln";
+            QTest::addRow("%s: existing folder", name)
+                << page << files << false << folder << QStringList{source, files};
+            QTest::addRow("%s: folder with trailing delimiter", name)
+                << page << files + u'/' << false << folder << QStringList{source, files};
+            QTest::addRow("%s: new folder with trailing delimiter", name)
+                << page << QStringLiteral("neu/") << false << folder << QStringList{source, files};
+            QTest::addRow("%s: name over 255 bytes", name)
+                << page << umlauts + QStringLiteral(".pdf") << false << longName
+                << QStringList{source, files};
+            QTest::addRow("%s: path too long", name)
+                << page << deep + QStringLiteral("x.pdf") << false << longPath
+                << QStringList{source, files};
+            QTest::addRow("%s: name of 255 bytes", name)
+                << page << QString(251, QChar(u'n')) + QStringLiteral(".txt") << true << QString()
+                << QStringList{QString(251, QChar(u'n')) + QStringLiteral(".bin"), source, files};
+            QTest::addRow("%s: ordinary new name", name)
+                << page << QStringLiteral("Neu.txt") << true << QString()
+                << QStringList{source, QStringLiteral("Neu.bin"), files};
+        }
+    }
+
+    void targetsThatNameNoFile() {
+        QFETCH(int, page);
+        QFETCH(QString, target);
+        QFETCH(bool, ok);
+        QFETCH(QString, status);
+        QFETCH(QStringList, after);
+        WriteFile(Path(QStringLiteral("Bericht.bin")), SampleBytes(100));
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("files")));
+        ShowPage(page);
+        TFilePage* filePage = Page(page);
+        filePage->Edit(pfInputFile)->setText(Path(QStringLiteral("Bericht.bin")));
+        filePage->Edit(pfPassword)->setText(QStringLiteral("Geheimnis1"));
+        filePage->Edit(pfOutputFile)->setText(Path(target));
+        QCOMPARE(filePage->Indicators(pfOutputFile)->IsOk(), ok);
+        QCOMPARE(ui.LabelStatus->text(), ok ? QString() : status.arg(Path(target)));
+        QCOMPARE(filePage->Command()->isEnabled(), ok);
+        QCOMPARE(ui.ButtonOK->isEnabled(), ok);
+        ui.ButtonOK->click();
+        filePage->Command()->trigger(); // a disabled command does nothing
+        QCOMPARE(dialogs->Errors, QStringList());
+        QCOMPARE(dialogs->Notices.size(), ok ? 1 : 0);
+        QStringList entries =
+            QDir(dir->path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        entries.sort();
+        after.sort();
+        QCOMPARE(entries, after);
+        QVERIFY(
+            QDir(Path(QStringLiteral("files")))
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+
+    // A folder made under the approved name after the check: the command
+    // leaves the name as it is and the operation refuses it.
+    void aFolderMadeAfterTheCheckIsNotAligned() {
+        const QString plain = Path(QStringLiteral("Bericht.pdf"));
+        const QString target = Path(QStringLiteral("später"));
+        WriteFile(plain, SampleBytes(40));
+        TFilePage* crypt = ui.TabItemCrypt;
+        crypt->Edit(pfInputFile)->setText(plain);
+        crypt->Edit(pfOutputFile)->setText(target);
+        QVERIFY(crypt->Command()->isEnabled());
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("später")));
+        crypt->Command()->trigger();
+        QCOMPARE(crypt->Edit(pfOutputFile)->text(), target);
+        QCOMPARE(dialogs->Errors,
+                 QStringList{QStringLiteral("Datei %1 ist keine gewöhnliche Datei!").arg(target)});
+        QVERIFY(!QFileInfo::exists(target + QStringLiteral(".pdf")));
+    }
+
     // What the checks approve is what runs: a path pasted with blanks or a
     // line end around it names the file it shows, on both fields.
     void theTrimmedNamesReachTheOperation_data() {
@@ -499,7 +596,9 @@ private slots:
     }
 
     // A target that is no regular file is refused with the error dialog
-    // before anything is asked or written, also after "Ja" would be given.
+    // before anything is asked or written, also after "Ja" would be given. (A
+    // folder there at the time of the check fails the check already: the
+    // folder here appears after it.)
     void aSpecialFileTargetIsRefusedWithTheDialog_data() {
         QTest::addColumn<QString>("kind");
 #ifndef _WIN32
@@ -513,6 +612,10 @@ private slots:
         const QString plain = Path(QStringLiteral("Bericht.pdf"));
         const QString target = Path(QStringLiteral("Ziel.pdf"));
         WriteFile(plain, SampleBytes(100));
+        dialogs->Answer = true;
+        TFilePage* crypt = ui.TabItemCrypt;
+        crypt->Edit(pfInputFile)->setText(plain);
+        crypt->Edit(pfOutputFile)->setText(target);
 #ifndef _WIN32
         if (kind == QStringLiteral("fifo")) {
             QCOMPARE(::mkfifo(target.toLocal8Bit().constData(), 0600), 0);
@@ -521,10 +624,6 @@ private slots:
         {
             QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("Ziel.pdf")));
         }
-        dialogs->Answer = true;
-        TFilePage* crypt = ui.TabItemCrypt;
-        crypt->Edit(pfInputFile)->setText(plain);
-        crypt->Edit(pfOutputFile)->setText(target);
         crypt->Command()->trigger();
         QCOMPARE(dialogs->Errors,
                  QStringList{QStringLiteral("Datei %1 ist keine gewöhnliche Datei!").arg(target)});
@@ -603,12 +702,14 @@ private slots:
         crypt->Edit(pfPassword)->setText(password);
         crypt->Edit(pfOutputFile)->setText(crypted);
         crypt->Command()->trigger();
-        const QString codePage = QString::fromStdString(TEncoding::ANSI().DisplayName());
+        // Plain words, no "Codepage", and the character itself.
         QCOMPARE(dialogs->Questions,
-                 QStringList({QStringLiteral("Das Kennwort enthält Zeichen, die in der Codepage "
-                                             "%1 nicht darstellbar sind; sie werden wie „?“ "
-                                             "behandelt.\r\n\r\nTrotzdem verschlüsseln?")
-                                  .arg(codePage)}));
+                 QStringList({QStringLiteral(
+                     "Einige Zeichen dieses Kennworts lassen sich nicht so speichern, wie "
+                     "Windows lange Kennwörter (ab 17 Zeichen) speichert: „\U0001F600“. Jedes "
+                     "davon zählt nur als Fragezeichen. Die Datei ließe sich dann auch mit "
+                     "einem ähnlichen Kennwort öffnen, das an diesen Stellen andere solche "
+                     "Zeichen hat.\r\n\r\nTrotzdem verschlüsseln?")}));
         QCOMPARE(QFileInfo::exists(crypted), answer);
         QCOMPARE(dialogs->Notices.size(), answer ? 1 : 0);
         QCOMPARE(dialogs->Errors, QStringList());
@@ -621,7 +722,7 @@ private slots:
         decrypt->Edit(pfPassword)->setText(password);
         decrypt->Edit(pfOutputFile)->setText(decrypted);
         decrypt->Command()->trigger();
-        QCOMPARE(dialogs->Questions.filter(QStringLiteral("Codepage")).size(), 1);
+        QCOMPARE(dialogs->Questions.filter(QStringLiteral("Fragezeichen")).size(), 1);
         QCOMPARE(ReadFile(decrypted), SampleBytes(100));
     }
 
@@ -659,8 +760,7 @@ private slots:
         QCOMPARE(input->text(), first);
         QCOMPARE(input->selectedText(), first);
         QVERIFY(Page(page)->Indicators(pfInputFile)->IsOk());
-        QTest::qWait(20);
-        QCOMPARE(QApplication::focusWidget(), input);
+        QTRY_COMPARE(QApplication::focusWidget(), input);
 
         // Plain text is the edit's own matter: it takes it in.
         QMimeData text;
@@ -703,8 +803,7 @@ private slots:
         QCOMPARE(chooser->TargetCalls, 1);
         QCOMPARE(output->text(), Path(QStringLiteral("neu.dat")));
         QCOMPARE(output->selectedText(), Path(QStringLiteral("neu.dat")));
-        QTest::qWait(20);
-        QCOMPARE(QApplication::focusWidget(), output);
+        QTRY_COMPARE(QApplication::focusWidget(), output);
 
         // An output name already there stays when the input is chosen again.
         QTest::mouseClick(input->Button(), Qt::LeftButton);
@@ -814,5 +913,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(FilePagesTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::FilePagesTest)
 #include "file_pages_test.moc"

@@ -7,6 +7,7 @@
 #include "gui/MainFrmForm.h"
 #include "gui/PasswdGenFrm.h"
 #include "gui/Resources.h"
+#include "gui/StatusLine.h"
 #include "gui/TabControl.h"
 
 #include <QAction>
@@ -22,6 +23,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace zweifisch {
+
 namespace {
 
 QImage Picture(const char* name) {
@@ -30,8 +33,9 @@ QImage Picture(const char* name) {
     return bitmap.toImage();
 }
 
-bool IsSixUpperOrDigits(const QString& password) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Z0-9]{6}$"));
+// The proposed password: 16 upper-case letters and digits (about 82 bits).
+bool IsProposedPassword(const QString& password) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Z0-9]{16}$"));
     return pattern.match(password).hasMatch();
 }
 
@@ -54,7 +58,7 @@ private:
     void ClickTab(int index) {
         QTabBar* bar = ui.TabControlMain->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        QTest::qWait(20); // the deferred focus change runs from the event loop
+        QCoreApplication::processEvents(); // the deferred focus change is a posted call
     }
 
     void Hover(QWidget* control, bool enter) {
@@ -73,7 +77,7 @@ private slots:
         ui = TMainWindowParts(form.get());
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QTest::qWait(20);
+        QCoreApplication::processEvents(); // the deferred focus change is a posted call
     }
 
     void cleanup() { form.reset(); }
@@ -82,7 +86,7 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Datei verschlüsseln und entschlüsseln"));
         QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
         QCOMPARE(QApplication::focusWidget(), Edit(ui.TabItemDecrypt, pfInputFile));
-        QCOMPARE(ui.ButtonOK->text(), QStringLiteral("Entschlüsseln"));
+        QCOMPARE(ui.ButtonOK->text(), QStringLiteral("En&tschlüsseln"));
         QCOMPARE(ui.ButtonOK->Image()->pixmap().toImage(), Picture("DECRYPT_24"));
         QVERIFY(!ui.ButtonOK->isEnabled());
         QVERIFY(!ui.ButtonClipboard->isVisible());
@@ -91,7 +95,7 @@ private slots:
 
         // Every field shows its error picture, except the preset encrypt password.
         const QString password = Edit(ui.TabItemCrypt, pfPassword)->text();
-        QVERIFY2(IsSixUpperOrDigits(password), qPrintable(password));
+        QVERIFY2(IsProposedPassword(password), qPrintable(password));
         for (TFilePage* page : {ui.TabItemCrypt, ui.TabItemDecrypt}) {
             for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
                 const bool ok = page == ui.TabItemCrypt && field == pfPassword;
@@ -116,7 +120,7 @@ private slots:
 
     void theEncryptPageCarriesItsCommandAndClipboardButton() {
         ClickTab(0);
-        QCOMPARE(ui.ButtonOK->text(), QStringLiteral("Verschlüsseln"));
+        QCOMPARE(ui.ButtonOK->text(), QStringLiteral("Ve&rschlüsseln"));
         QCOMPARE(ui.ButtonOK->Image()->pixmap().toImage(), Picture("CRYPT_24"));
         QVERIFY(ui.ButtonClipboard->isVisible());
         QVERIFY(ui.ButtonClipboard->isEnabled());
@@ -153,24 +157,20 @@ private slots:
 
     void controlTabSwitchesPagesFromTheKeyboard() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-        QTest::qWait(20);
-        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemCrypt);
-        QCOMPARE(QApplication::focusWidget(), Edit(ui.TabItemCrypt, pfInputFile));
+        QTRY_COMPARE(ui.TabControlMain->currentWidget(), ui.TabItemCrypt);
+        QTRY_COMPARE(QApplication::focusWidget(), Edit(ui.TabItemCrypt, pfInputFile));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-        QTest::qWait(20);
-        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
-        QCOMPARE(QApplication::focusWidget(), Edit(ui.TabItemDecrypt, pfInputFile));
+        QTRY_COMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
+        QTRY_COMPARE(QApplication::focusWidget(), Edit(ui.TabItemDecrypt, pfInputFile));
 
         // Also from a button below the pages, after a run for instance.
         ui.ButtonCancel->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ui.ButtonCancel, Qt::Key_Tab, Qt::ControlModifier);
-        QTest::qWait(20);
-        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemCrypt);
-        QCOMPARE(QApplication::focusWidget(), Edit(ui.TabItemCrypt, pfInputFile));
+        QTRY_COMPARE(ui.TabControlMain->currentWidget(), ui.TabItemCrypt);
+        QTRY_COMPARE(QApplication::focusWidget(), Edit(ui.TabItemCrypt, pfInputFile));
         ui.ButtonCancel->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ui.ButtonCancel, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QTest::qWait(20);
-        QCOMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
+        QTRY_COMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
     }
 
     // A page gives the focus back to its field, never to a button below the
@@ -199,8 +199,83 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QCOMPARE(QApplication::focusWidget(), Edit(filePage, pfOutputFile));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(),
-                 ui.ButtonOK->isEnabled() ? static_cast<QWidget*>(ui.ButtonOK) : ui.ButtonCancel);
+        QCOMPARE(QApplication::focusWidget(), ui.ButtonNeu); // the buttons from the left
+    }
+
+    // After the page's fields the focus walks the buttons from left to right.
+    void theButtonsFollowEachOtherFromLeftToRight_data() { returnMovesThroughTheFields_data(); }
+    void theButtonsFollowEachOtherFromLeftToRight() {
+        QFETCH(int, page);
+        ClickTab(page);
+        auto* filePage = static_cast<TFilePage*>(ui.TabControlMain->widget(page));
+        for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
+            filePage->SetFieldCheck(field, AcceptNonEmpty);
+            Edit(filePage, field)->setText(QStringLiteral("x"));
+        }
+        QVERIFY(ui.ButtonOK->isEnabled());
+        Edit(filePage, pfOutputFile)->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> visited;
+        for (int step = 0; step < (page == 0 ? 4 : 3); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QList<QWidget*> expected{ui.ButtonNeu, ui.ButtonClipboard, ui.ButtonOK, ui.ButtonCancel};
+        if (page == 1) {
+            expected.removeOne(ui.ButtonClipboard); // hidden on this page
+        }
+        QCOMPARE(visited, expected);
+        for (qsizetype i = 1; i < visited.size(); ++i) {
+            QVERIFY(visited[i]->x() > visited[i - 1]->x());
+        }
+    }
+
+    // Every button and tab of the window has an Alt+letter of its own, and
+    // the letter reaches it.
+    void everyButtonAndTabHasItsOwnMnemonic() {
+        QStringList captions{ui.ButtonNeu->text(), ui.ButtonClipboard->text(),
+                             ui.ButtonCancel->text(), ui.TabItemCrypt->Command()->text(),
+                             ui.TabItemDecrypt->Command()->text()};
+        for (int tab = 0; tab < ui.TabControlMain->count(); ++tab) {
+            captions << ui.TabControlMain->tabText(tab);
+        }
+        QSet<QString> keys;
+        for (const QString& caption : captions) {
+            const QKeySequence key = QKeySequence::mnemonic(caption);
+            QVERIFY2(!key.isEmpty(), qPrintable(caption));
+            QVERIFY2(!keys.contains(key.toString()), qPrintable(caption));
+            keys.insert(key.toString());
+            QString plain = caption;
+            plain.remove(u'&');
+            QVERIFY2(QStringList({"Neu", "In Zwischenablage", "Schliessen", "Verschlüsseln",
+                                  "Entschlüsseln"})
+                         .contains(plain),
+                     qPrintable(caption)); // the captions themselves stay
+        }
+
+        QTest::keyClick(form.get(), Qt::Key_V, Qt::AltModifier);
+        QTRY_COMPARE(ui.TabControlMain->currentWidget(), ui.TabItemCrypt);
+        QTest::keyClick(form.get(), Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(ui.TabControlMain->currentWidget(), ui.TabItemDecrypt);
+
+        TFilePage* page = ui.TabItemDecrypt;
+        auto dialogs = std::make_shared<TRecordingDialogs>(); // the run meets no file "x"
+        form->SetDialogs({dialogs, nullptr, nullptr});
+        for (TPageField field : {pfInputFile, pfPassword, pfOutputFile}) {
+            page->SetFieldCheck(field, AcceptNonEmpty);
+            Edit(page, field)->setText(QStringLiteral("x"));
+        }
+        QSignalSpy commands(page->Command(), &QAction::triggered);
+        const QKeySequence ok = QKeySequence::mnemonic(page->Command()->text());
+        QTest::keySequence(form.get(), ok);
+        QTRY_COMPARE(commands.size(), 1); // the button is pressed as if clicked
+    }
+
+    // Screen readers meet the main window as a window with the program's name.
+    void theWindowIsAWindowForScreenReaders() {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Zweifisch"));
     }
 
     void hintsShowInTooltipAndStatusBar_data() {
@@ -270,7 +345,7 @@ private slots:
         ui.ButtonNeu->click();
         QVERIFY(Edit(page, pfInputFile)->text().isEmpty());
         QVERIFY(Edit(page, pfOutputFile)->text().isEmpty());
-        QVERIFY(IsSixUpperOrDigits(Edit(page, pfPassword)->text()));
+        QVERIFY(IsProposedPassword(Edit(page, pfPassword)->text()));
         QVERIFY(page->Indicators(pfPassword)->IsOk());
         QVERIFY(!page->Indicators(pfInputFile)->IsOk());
         QVERIFY(!page->Indicators(pfOutputFile)->IsOk());
@@ -578,12 +653,19 @@ private slots:
                  status);
         QCOMPARE(QAccessible::queryAccessibleInterface(error)->text(QAccessible::Name),
                  QStringLiteral("Eingabe fehlt: ") + status);
-        QVERIFY(TAccessibilityEvents::Count(labelStatus, QAccessible::Alert) >= 1);
+        // Typing changed the text at every key; it is told once it stands.
+        QCOMPARE(TAccessibilityEvents::Count(labelStatus, QAccessible::Alert), 0);
+        QTRY_COMPARE(TAccessibilityEvents::Count(labelStatus, QAccessible::Alert), 1);
+        // No second alert: a settle time passes without one (an absence
+        // cannot be waited for otherwise).
+        QTest::qWait(TStatusLine::StatusSettleMs + 100);
+        QCOMPARE(TAccessibilityEvents::Count(labelStatus, QAccessible::Alert), 1);
 
         // The same text again is no news; an empty one is none either.
         TAccessibilityEvents::Clear();
         ui.TabItemDecrypt->RunCheck(pfInputFile);
         input->clear();
+        QTest::qWait(TStatusLine::StatusSettleMs + 100);
         QCOMPARE(TAccessibilityEvents::Count(labelStatus, QAccessible::Alert), 0);
         QVERIFY(!ok->isVisibleTo(ui.TabItemDecrypt));
         QVERIFY(TAccessibilityEvents::Count(error, QAccessible::NameChanged) >= 1);
@@ -624,7 +706,7 @@ private slots:
             ClickTab(page);
             ui.LabelHint->setText(QStringLiteral("Verschlüsselte Datei unter einem neuen Namen "
                                                  "speichern."));
-            QTest::qWait(0); // the status bar lays its labels out
+            QCoreApplication::processEvents(); // the status bar lays its labels out
             const auto widgets = form->findChildren<QWidget*>();
             for (QWidget* widget : widgets) {
                 if (!widget->isVisible()) {
@@ -662,5 +744,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::MainWindowTest)
 #include "main_window_test.moc"

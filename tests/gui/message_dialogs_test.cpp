@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 #include "gui/QtMessageDialogs.h"
+#include "gui/StatusLine.h"
 #include "operations/FileOperation.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,8 @@
 #include <QtTest>
 
 #include <functional>
+
+namespace zweifisch {
 
 // Looks at the modal message box that a call opens and closes it.
 class MessageDialogsTest : public QObject {
@@ -62,7 +65,7 @@ private:
 
 private slots:
     void errorBox() {
-        QtMessageDialogs dialogs;
+        TQtMessageDialogs dialogs;
         Seen seen = Observe([&] { dialogs.ShowError(u"Datei  a b  existiert nicht!"); }, "OK");
         QCOMPARE(seen.Title, QString("Fehler"));
         QCOMPARE(seen.Text, QString("Datei  a b  existiert nicht!"));
@@ -70,7 +73,7 @@ private slots:
     }
 
     void confirmationDefaultsToNein() {
-        QtMessageDialogs dialogs;
+        TQtMessageDialogs dialogs;
         bool answer = true;
         Seen seen = Observe(
             [&] {
@@ -86,7 +89,7 @@ private slots:
     }
 
     void confirmationAnswers() {
-        QtMessageDialogs dialogs;
+        TQtMessageDialogs dialogs;
         for (const QString& press : {QString("Ja"), QString("Nein")}) {
             bool answer = press != "Ja";
             Observe([&] { answer = dialogs.Confirm(u"?"); }, press);
@@ -111,7 +114,7 @@ private slots:
         };
         write(plain, "Hallo");
         write(target, "old");
-        QtMessageDialogs dialogs;
+        TQtMessageDialogs dialogs;
         for (const QString& press : {QString("Nein"), QString("Ja")}) {
             bool done = false;
             Seen seen = Observe(
@@ -130,7 +133,8 @@ private slots:
     }
 
     // File names are shown as typed, also when they look like markup; the
-    // question's line breaks stay.
+    // question's line breaks stay. Controls and bidirectional overrides in a
+    // name are shown escaped, so that they cannot reorder the message.
     void namesWithMarkupShowLiterally_data() {
         QTest::addColumn<int>("kind"); // 0: error, 1: question, 2: information
         QTest::newRow("Fehler") << 0;
@@ -140,11 +144,12 @@ private slots:
 
     void namesWithMarkupShowLiterally() {
         QFETCH(int, kind);
-        const std::u16string text =
-            u"Datei /tmp/<b>x</b>.pdf ist bereits vorhanden!\r\n\r\nDatei im Ziel ersetzen?";
-        const QString shown = QStringLiteral(
-            "Datei /tmp/<b>x</b>.pdf ist bereits vorhanden!\n\nDatei im Ziel ersetzen?");
-        QtMessageDialogs dialogs;
+        const std::u16string text = u"Datei /tmp/<b>x</b>\u202Efdp.exe\u009B\u2066.pdf ist bereits "
+                                    u"vorhanden!\r\n\r\nDatei im Ziel ersetzen?";
+        const QString shown =
+            QStringLiteral("Datei /tmp/<b>x</b>\\u202efdp.exe\\u009b\\u2066.pdf ist "
+                           "bereits vorhanden!\n\nDatei im Ziel ersetzen?");
+        TQtMessageDialogs dialogs;
         Seen seen = Observe(
             [&] {
                 if (kind == 0) {
@@ -160,13 +165,23 @@ private slots:
         QCOMPARE(seen.Shown, shown);
     }
 
+    // The status bar is one line: every control and bidirectional override in
+    // it is shown escaped.
+    void statusLineShowsHiddenCharactersEscaped() {
+        TStatusLine line;
+        line.SetStatusText(QString::fromStdU16String(u"Datei a\u202Eb\u009B\nc fehlt"));
+        QCOMPARE(line.LabelStatus()->text(), QStringLiteral("Datei a\\u202eb\\u009b\\nc fehlt"));
+    }
+
     void informationBox() {
-        QtMessageDialogs dialogs;
+        TQtMessageDialogs dialogs;
         Seen seen = Observe([&] { dialogs.ShowInformation(u"fertig"); }, "OK");
         QCOMPARE(seen.Title, QString("Information"));
         QCOMPARE(seen.Buttons, QStringList{"OK"});
     }
 };
 
-QTEST_MAIN(MessageDialogsTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::MessageDialogsTest)
 #include "message_dialogs_test.moc"

@@ -5,6 +5,8 @@
 #include <QMimeData>
 #include <QtTest>
 
+namespace zweifisch {
+
 // What the copied password carries beside the text, so that clipboard
 // managers, the clipboard history and clipboard sync leave it out.
 class PasswordClipboardTest : public QObject {
@@ -40,5 +42,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(PasswordClipboardTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::PasswordClipboardTest)
 #include "password_clipboard_test.moc"

@@ -16,8 +16,11 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 #include <set>
+
+namespace zweifisch {
 
 namespace {
 
@@ -53,7 +56,7 @@ private slots:
         QVERIFY(!ui.ButtonOK->isEnabled());
         QVERIFY(ui.LabelStatus->text().isEmpty());
         QCOMPARE(QApplication::focusWidget(), ui.EditKennwort);
-        QCOMPARE(ui.SpinBoxLength->value(), 6);
+        QCOMPARE(ui.SpinBoxLength->value(), 16); // about 82 bits: see the generator's test
         QVERIFY(ui.CheckBoxNumbr->isChecked() && ui.CheckBoxUpper->isChecked());
         QVERIFY(!ui.CheckBoxLower->isChecked() && !ui.CheckBoxSpeci->isChecked());
         QVERIFY(!ui.ButtonNeu->Image()->pixmap().isNull());
@@ -121,18 +124,20 @@ private slots:
         for (int run = 0; run < 20; ++run) {
             ui.ButtonNeu->click();
             const QString password = ui.EditKennwort->text();
-            QCOMPARE(password.size(), 6);
+            QCOMPARE(password.size(), 16);
             bool digit = false;
             bool upper = false;
-            std::set<QChar> characters;
+            std::map<QChar, int> characters;
             for (QChar c : password) {
                 digit = digit || InCharClass(ccDigits, c.unicode());
                 upper = upper || InCharClass(ccUpper, c.unicode());
                 QVERIFY(InCharClass(ccDigits, c.unicode()) || InCharClass(ccUpper, c.unicode()));
-                characters.insert(c);
+                ++characters[c];
             }
             QVERIFY(digit && upper);
-            QCOMPARE(characters.size(), 6U);
+            for (const auto& [c, count] : characters) {
+                QVERIFY(count <= 3); // 16 / 8 + 1
+            }
             QCOMPARE(ui.ProgressBarSecure->value(), Score(password));
             QCOMPARE(ui.LabelSecure->text(),
                      QString::fromStdU16String(GetSecurityText(Score(password))));
@@ -275,6 +280,23 @@ private slots:
                                   << "";
     }
 
+    // Each button has an Alt+letter of its own, and the letter presses it.
+    void everyButtonHasItsOwnMnemonic() {
+        auto dialog = OpenDialog(QStringLiteral("AB12CD"));
+        const TGeneratorParts ui(dialog.get());
+        QSet<QString> keys;
+        for (const TImageButton* button : {ui.ButtonNeu, ui.ButtonOK, ui.ButtonCancel}) {
+            const QKeySequence key = QKeySequence::mnemonic(button->text());
+            QVERIFY2(!key.isEmpty(), qPrintable(button->text()));
+            QVERIFY2(!keys.contains(key.toString()), qPrintable(button->text()));
+            keys.insert(key.toString());
+        }
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        const QString before = ui.EditKennwort->text();
+        QTest::keySequence(dialog.get(), QKeySequence::mnemonic(ui.ButtonNeu->text()));
+        QTRY_VERIFY(ui.EditKennwort->text() != before);
+    }
+
     void everyControlHasANameForScreenReaders() {
         QFETCH(QString, control);
         QFETCH(QString, name);
@@ -322,5 +344,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(PasswordDialogTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::PasswordDialogTest)
 #include "password_dialog_test.moc"

@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+namespace zweifisch {
+
 // The window on a screen with twice the pixels (QT_SCALE_FACTOR=2): every
 // picture comes from its drawing at twice the size, and the window and its
 // dialogs carry the application icon.
@@ -84,7 +86,10 @@ private slots:
     }
 };
 
+} // namespace zweifisch
+
 int main(int argc, char* argv[]) {
+    using namespace zweifisch;
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication application(argc, argv);
     PicturesAtScale2Test test;

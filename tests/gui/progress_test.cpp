@@ -1,9 +1,11 @@
+#include "AccessibilityEvents.h"
 #include "WindowTestSupport.h"
 #include "gui/ButtonEdit.h"
 #include "gui/FilePage.h"
 #include "gui/ImageButton.h"
 #include "gui/MainFrmForm.h"
 #include "gui/OperationRunner.h"
+#include "gui/ProgressBar.h"
 #include "gui/ProgressDialog.h"
 #include "gui/TabControl.h"
 #include "operations/IMessageDialogs.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -25,6 +28,8 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+
+namespace zweifisch {
 
 namespace {
 
@@ -202,7 +207,7 @@ private slots:
         gate->Allow(LongFileSize / 4);
         RunWithSteps(filePage, {{"the dialog opens", [&] { return Dialog()->isVisible(); },
                                  [&] {
-                                     firstPercent = Dialog()->ProgressBar->value();
+                                     firstPercent = Dialog()->ProgressBar->ShownPercent();
                                      title = Dialog()->windowTitle();
                                      file = Dialog()->LabelFile->text();
                                      windowDisabled = !ui.TabControlMain->isEnabled() &&
@@ -214,12 +219,12 @@ private slots:
                                  }},
                                 {"the dialog advances with speed and time left",
                                  [&] {
-                                     return Dialog()->ProgressBar->value() >= 70 &&
+                                     return Dialog()->ProgressBar->ShownPercent() >= 70 &&
                                             !Dialog()->LabelSpeed->text().isEmpty() &&
                                             !Dialog()->LabelTimeLeft->text().isEmpty();
                                  },
                                  [&] {
-                                     laterPercent = Dialog()->ProgressBar->value();
+                                     laterPercent = Dialog()->ProgressBar->ShownPercent();
                                      amount = Dialog()->LabelAmount->text();
                                      speed = Dialog()->LabelSpeed->text();
                                      timeLeft = Dialog()->LabelTimeLeft->text();
@@ -272,8 +277,6 @@ private slots:
         QTest::newRow("Schliessen, Ja") << "Schliessen" << true;
         QTest::newRow("title bar over the dialog, Ja") << "title bar over the dialog" << true;
         QTest::newRow("Schliessen over the dialog, Nein") << "Schliessen over the dialog" << false;
-        QTest::newRow("the dialog's close button, Nein") << "dialog" << false;
-        QTest::newRow("the dialog's close button, Ja") << "dialog" << true;
     }
 
     // "Nein" lets the work finish as if nothing had happened; "Ja" cancels,
@@ -293,8 +296,6 @@ private slots:
                              [&] {
                                  if (how.startsWith(QStringLiteral("Schliessen"))) {
                                      ui.ButtonCancel->click();
-                                 } else if (how == QStringLiteral("dialog")) {
-                                     Dialog()->close();
                                  } else {
                                      form->close();
                                  }
@@ -309,9 +310,95 @@ private slots:
         } else {
             QCOMPARE(dialogs->Notices.size(), 1);
             QCOMPARE(QFileInfo(target).size(), LongFileSize + 8);
-            QTest::qWait(50);
+            QCoreApplication::processEvents(); // a close would be a posted call
             QVERIFY(form->isVisible());
         }
+    }
+
+    // The progress dialog's close button (and Alt+F4 on it, which the window
+    // manager turns into the same close) means "Abbrechen": the work stops
+    // and leaves the old target, nothing asks about leaving, and the program
+    // stays.
+    void closingTheProgressDialogCancelsOnlyTheWork() {
+        const QString source = Path(QStringLiteral("Bericht.bin"));
+        const QString target = Path(QStringLiteral("Bericht-Crypted.bin"));
+        TFilePage* page = Prepare(0, source, target, LongFileSize);
+        WriteFile(target, "der alte Inhalt");
+        const QStringList before = FolderEntries();
+        dialogs->Answer = true; // "Ja" to replacing, and to anything else asked
+        gate->Allow(LongFileSize / 4);
+        RunWithSteps(page, {{"the dialog shows", [&] { return Dialog()->isVisible(); },
+                             [&] {
+                                 Dialog()->close();
+                                 gate->Open();
+                             }}});
+        QVERIFY(!dialogs->Questions.contains(CloseQuestion));
+        QCOMPARE(dialogs->Notices, QStringList({Cancelled}));
+        QCOMPARE(dialogs->Errors, QStringList());
+        QCOMPARE(ReadFile(target), QByteArray("der alte Inhalt"));
+        QCOMPARE(FolderEntries(), before);
+        QCoreApplication::processEvents(); // a close would be a posted call
+        QVERIFY(form->isVisible());
+        QVERIFY(!form->OperationRunner().IsBusy());
+    }
+
+    // The source is cut short while the run is held at a progress report:
+    // the window names the source, not the target, and the old target stays.
+    void aSourceCutShortDuringTheRunIsNamed() {
+        const QString source = Path(QStringLiteral("Bericht.bin"));
+        const QString target = Path(QStringLiteral("Bericht-Crypted.bin"));
+        TFilePage* page = Prepare(0, source, target, LongFileSize);
+        WriteFile(target, "der alte Inhalt");
+        dialogs->Answer = true;
+        // The failure is shown in the window's error box "Fehler".
+        QString title;
+        QString text;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                box->accept();
+            }
+        });
+        poll.start(10);
+        gate->Allow(LongFileSize / 4);
+        RunWithSteps(page, {{"the work runs", [&] { return reported > 0; },
+                             [&] {
+                                 QVERIFY(QFile::resize(source, 1000));
+                                 gate->Open();
+                             }}});
+        QTRY_VERIFY(!text.isEmpty());
+        QCOMPARE(title, QStringLiteral("Fehler"));
+        QCOMPARE(text, QStringLiteral("Datei %1 wurde während des Vorgangs verändert! Es "
+                                      "wurde nichts geschrieben.")
+                           .arg(source));
+        QVERIFY(dialogs->Notices.isEmpty());
+        QCOMPARE(ReadFile(target), QByteArray("der alte Inhalt"));
+        QCOMPARE(FolderEntries(), QStringList({QStringLiteral("Bericht-Crypted.bin"),
+                                               QStringLiteral("Bericht.bin")}));
+    }
+
+    // The bar is named for screen readers, shows every step, and tells its
+    // value at most every few seconds (and once more when full).
+    void theBarIsNamedAndAnnouncedOnlyNowAndThen() {
+        const TAccessibilityEvents events;
+        TProgressBar* bar = Dialog()->ProgressBar;
+        QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name),
+                 QStringLiteral("Fortschritt"));
+        Dialog()->Start(QStringLiteral("Verschlüsseln"), QStringLiteral("x.bin"), 1000);
+        Dialog()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Dialog()));
+        TAccessibilityEvents::Clear();
+        for (int done = 10; done <= 990; done += 10) {
+            Dialog()->Update(done / 100.0, done);
+            QCOMPARE(bar->ShownPercent(), done / 10);
+        }
+        QCOMPARE(TAccessibilityEvents::Count(bar, QAccessible::ValueChanged), 1);
+        Dialog()->Update(10.0, 1000);
+        QCOMPARE(TAccessibilityEvents::Count(bar, QAccessible::ValueChanged), 2);
+        QCOMPARE(bar->value(), 100);
+        Dialog()->hide();
     }
 
     // Short work finishes before the dialog's delay: nothing new to see.
@@ -329,5 +416,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProgressTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::ProgressTest)
 #include "progress_test.moc"

@@ -9,6 +9,8 @@
 #include <windows.h>
 #endif
 
+namespace zweifisch {
+
 // How a request to end from outside reaches the window program. On Windows
 // the end of the session does (WM_ENDSESSION with "it ends"); the question
 // before it, a session end called off, and a close (which the window handles
@@ -51,5 +53,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(QuitSignalsTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::QuitSignalsTest)
 #include "quit_signals_test.moc"

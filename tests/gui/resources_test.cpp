@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace zweifisch {
+
 class ResourcesTest : public QObject {
     Q_OBJECT
 
@@ -98,5 +100,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(ResourcesTest)
+} // namespace zweifisch
+
+QTEST_MAIN(zweifisch::ResourcesTest)
 #include "resources_test.moc"

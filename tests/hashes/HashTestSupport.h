@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 // The engine's current digest in hexadecimal.
 inline std::string OutputHex(TSimpleHash& hash) {
     const TMemoryStream& out = hash.GetHashOutput();
@@ -31,3 +33,5 @@ inline std::unique_ptr<TSimpleHash> Sha1Engine() {
     hash->SetHash(std::make_shared<TSHA1>());
     return hash;
 }
+
+} // namespace zweifisch

@@ -9,6 +9,8 @@
 #include <random>
 #include <sstream>
 
+namespace zweifisch {
+
 namespace {
 
 struct KnownAnswer {
@@ -126,3 +128,5 @@ TEST(SHA1, AWholeBlockAsPartBlockGetsAFullBlockOfPadding) {
     EXPECT_EQ(digest.Position(), 0);
     EXPECT_EQ(Hex(digest.Memory(), 20), NettleSha1(message));
 }
+
+} // namespace zweifisch

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <random>
 
+namespace zweifisch {
+
 namespace {
 
 // Wraps SHA-1 and records how the engine drives the hasher.
@@ -287,3 +289,5 @@ TEST(SimpleHash, WritingTheOutputOut) {
     hash->WriteHashOutputToMemory(digest);
     EXPECT_EQ(Hex(digest, 20), "a9993e364706816aba3e25717850c26c9cd0d89d");
 }
+
+} // namespace zweifisch

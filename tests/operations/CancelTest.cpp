@@ -12,17 +12,9 @@
 
 #include <vector>
 
-namespace {
+namespace zweifisch {
 
-std::string SomeBytes(std::size_t length) {
-    std::string bytes(length, '\0');
-    unsigned state = 7;
-    for (char& c : bytes) {
-        state = state * 1103515245U + 12345U;
-        c = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
+namespace {
 
 const std::u16string Password = u"Schlüssel";
 constexpr std::size_t Length = 200000;
@@ -86,7 +78,7 @@ TEST(CancelTest, ACancelledRunLeavesTheFolderAsItWas) {
                       : RunOperation(TDirection::Decrypt, {Text(target), Text(source)}, Password,
                                      dialogs, progress, &token);
             ADD_FAILURE() << "the run was not cancelled";
-        } catch (const UserFacingError& error) {
+        } catch (const TUserFacingError& error) {
             EXPECT_EQ(error.what(), ToUtf8(CancelledText()));
         }
         EXPECT_LE(reportsAfterCancel, 1);
@@ -124,9 +116,11 @@ TEST(CancelTest, AStreamedSessionThrowsAtTheNextPiece) {
         encrypt ? session.Encrypt(bytes, 4096) : session.Decrypt(bytes, 4096);
         token.Cancel();
         EXPECT_THROW(encrypt ? session.Encrypt(bytes, 4096) : session.Decrypt(bytes, 4096),
-                     UserFacingError)
+                     TUserFacingError)
             << encrypt;
     }
 }
 
 } // namespace
+
+} // namespace zweifisch

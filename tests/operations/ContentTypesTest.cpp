@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 using namespace std::string_literals;
@@ -135,3 +137,5 @@ TEST(ContentTypes, RightContentFitsWhereTheSniffingKnowsTheKind) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 #include <windows.h>
 #endif
 
+namespace zweifisch {
+
 namespace {
 
 // The failures a user can meet, as the system reports them (what was done,
@@ -100,3 +102,5 @@ TEST(FileErrorsTest, WindowsErrorsReadAsTheSameTexts) {
 #endif
 
 } // namespace
+
+} // namespace zweifisch

@@ -22,6 +22,8 @@
 #include <unistd.h>
 #endif
 
+namespace zweifisch {
+
 namespace {
 
 // Sets (or, with an empty value, clears) an environment variable.
@@ -78,6 +80,15 @@ protected:
     }
     bool Run(const std::string& source, const std::string& target, RecordingDialogs& dialogs) {
         return Run(source, target, dialogs, Work.Transform());
+    }
+    // Running from Folder/source to Target is refused with "Datei TARGET" and
+    // Says, before anything is asked.
+    void ExpectTargetRefused(const std::string& target, const std::u16string& says) {
+        RecordingDialogs dialogs(true);
+        EXPECT_FALSE(Run(Folder / "source", target, dialogs)) << target;
+        EXPECT_EQ(dialogs.Errors, std::vector<std::u16string>{u"Datei " + Text(target) + says})
+            << target;
+        EXPECT_TRUE(dialogs.Questions.empty()) << target;
     }
 
     ScratchFolder Folder;
@@ -140,7 +151,8 @@ mode_t ModeOf(const std::string& path) {
 
 // A new encrypted file gets the source's bits less the umask, as cp gives
 // them; a new decrypted file is its owner's alone, however open the encrypted
-// one was; a replaced file keeps its own bits.
+// one was; a replaced file of one's own keeps its bits, less set-user-ID,
+// set-group-ID and sticky.
 TEST_P(FileOperationTest, PermissionsComeFromSourceOrReplacedTarget) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has no permission bits and no umask";
@@ -152,9 +164,10 @@ TEST_P(FileOperationTest, PermissionsComeFromSourceOrReplacedTarget) {
         mode_t Expected;
     };
     const std::vector<Case> cases = {
-        {0600, 022, {}, 0600},   {0644, 022, {}, 0644},   {0666, 077, {}, 0600},
-        {0755, 022, {}, 0755},   {0664, 002, {}, 0664},   {0666, 022, {}, 0644},
-        {0644, 022, 0600, 0600}, {0600, 077, 0664, 0664}, {0644, 000, 0640, 0640},
+        {0600, 022, {}, 0600},    {0644, 022, {}, 0644},    {0666, 077, {}, 0600},
+        {0755, 022, {}, 0755},    {0664, 002, {}, 0664},    {0666, 022, {}, 0644},
+        {0644, 022, 0600, 0600},  {0600, 077, 0664, 0664},  {0644, 000, 0640, 0640},
+        {0644, 022, 04755, 0755}, {0644, 022, 02750, 0750}, {0644, 022, 01666, 0666},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
@@ -177,25 +190,123 @@ TEST_P(FileOperationTest, PermissionsComeFromSourceOrReplacedTarget) {
 #endif
 }
 
-// Owner and group of a replaced file stay, where the process may set them.
-TEST_P(FileOperationTest, ReplacedTargetKeepsOwnerAndGroupWherePossible) {
+// A target that someone else planted in a folder others may write takes
+// nothing from its planter: a file of theirs passes on neither its bits nor
+// its owner, and a link of theirs in a sticky, world-writable folder is not
+// followed. One's own file and link, and a hard link to one's own file, are
+// replaced as usual (the other name of a hard link keeps the old content).
+TEST_P(FileOperationTest, PlantedTargetsTakeNothingFromThePlanter) {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows files have no owner and group to copy";
+    GTEST_SKIP() << "Windows files have no owner, and links are POSIX here";
 #else
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "only a privileged process can give a file to another user";
+        GTEST_SKIP() << "planting as another user needs a privileged process";
     }
-    WriteFile(Folder / "source", "data");
-    WriteFile(Folder / "target", "old");
-    ASSERT_EQ(::chown((Folder / "target").c_str(), 4321, 1234), 0);
-    ::chmod((Folder / "target").c_str(), 0640);
-    RecordingDialogs dialogs(true);
-    ASSERT_TRUE(Run(Folder / "source", Folder / "target", dialogs));
-    struct stat info {};
-    ASSERT_EQ(::stat((Folder / "target").c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, 4321U);
-    EXPECT_EQ(info.st_gid, 1234U);
-    EXPECT_EQ(info.st_mode & 07777, 0640U);
+    constexpr uid_t Stranger = 4321;
+    constexpr gid_t OwnGroup = 1234;
+    enum class Plant {
+        OwnFile,
+        ForeignFile,
+        ForeignLink,
+        ForeignLinkOwnersFolder,
+        OwnLink,
+        HardLink
+    };
+    struct Case {
+        Plant What;
+        const char* Name;
+        bool Refused;
+        mode_t Mode; // of the published file; 0: the new-file rule
+        gid_t Group; // of the published file
+    };
+    const std::vector<Case> cases = {
+        {Plant::OwnFile, "own file 0640", false, 0640, OwnGroup},
+        {Plant::ForeignFile, "foreign file 0666", false, 0, 0},
+        {Plant::ForeignLink, "foreign link in /tmp", true, 0, 0},
+        {Plant::ForeignLinkOwnersFolder, "link of the folder's owner", false, 0640, OwnGroup},
+        {Plant::OwnLink, "own link in /tmp", false, 0640, OwnGroup},
+        {Plant::HardLink, "hard link to own file", false, 0640, OwnGroup},
+    };
+    const mode_t newFileMode = GetParam() == TDirection::Decrypt ? 0600 : 0644;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchFolder folder;
+        const std::string shared = folder / "shared";
+        std::filesystem::create_directory(shared);
+        ::chmod(shared.c_str(), 01777);
+        if (c.What == Plant::ForeignLinkOwnersFolder) {
+            ASSERT_EQ(::chown(shared.c_str(), Stranger, Stranger), 0);
+        }
+        WriteFile(folder / "source", "data");
+        ::chmod((folder / "source").c_str(), 0644);
+        // The user's own file elsewhere, which a link or hard link names.
+        const std::string victim = folder / "victim";
+        WriteFile(victim, "old");
+        ASSERT_EQ(::chown(victim.c_str(), 0, OwnGroup), 0);
+        ::chmod(victim.c_str(), 0640);
+        const std::string target = shared + "/out.txt";
+        switch (c.What) {
+        case Plant::OwnFile:
+            ASSERT_EQ(::rename(victim.c_str(), target.c_str()), 0);
+            break;
+        case Plant::ForeignFile:
+            WriteFile(target, "planted");
+            ASSERT_EQ(::chown(target.c_str(), Stranger, Stranger), 0);
+            ::chmod(target.c_str(), 0666);
+            break;
+        case Plant::ForeignLink:
+        case Plant::ForeignLinkOwnersFolder:
+        case Plant::OwnLink:
+            std::filesystem::create_symlink(victim, target);
+            if (c.What != Plant::OwnLink) {
+                ASSERT_EQ(::lchown(target.c_str(), Stranger, Stranger), 0);
+            }
+            break;
+        case Plant::HardLink:
+            ASSERT_EQ(::link(victim.c_str(), target.c_str()), 0);
+            break;
+        }
+        RecordingDialogs dialogs(true);
+        const mode_t previous = ::umask(022);
+        bool written = false;
+        std::string refusal;
+        try {
+            written = Run(folder / "source", target, dialogs);
+        } catch (const TUserFacingError& error) {
+            refusal = error.what();
+        }
+        ::umask(previous);
+        if (refusal.empty() && !dialogs.Errors.empty()) {
+            refusal = ToUtf8(dialogs.Errors.front());
+        }
+        EXPECT_EQ(written, !c.Refused);
+        const bool isLink = c.What == Plant::ForeignLink || c.What == Plant::OwnLink ||
+                            c.What == Plant::ForeignLinkOwnersFolder;
+        if (c.Refused) {
+            EXPECT_EQ(refusal, "Datei " + target +
+                                   " ist ein symbolischer Link eines anderen Benutzers in einem "
+                                   "gemeinsam beschreibbaren Verzeichnis und wird nicht verfolgt!");
+            EXPECT_EQ(ReadFile(victim), "old");
+            EXPECT_TRUE(std::filesystem::is_symlink(target));
+            // Refused before the question whether to replace it.
+            EXPECT_TRUE(dialogs.Questions.empty());
+            continue;
+        }
+        EXPECT_TRUE(dialogs.Errors.empty());
+        const std::string published = isLink ? victim : target;
+        EXPECT_EQ(ReadFile(published), "out:data");
+        if (isLink) {
+            EXPECT_TRUE(std::filesystem::is_symlink(target));
+        }
+        if (c.What == Plant::HardLink) {
+            EXPECT_EQ(ReadFile(victim), "old");
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(published.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 0U);
+        EXPECT_EQ(info.st_gid, c.Group);
+        EXPECT_EQ(info.st_mode & 07777, c.Mode != 0 ? c.Mode : newFileMode);
+    }
 #endif
 }
 
@@ -297,7 +408,7 @@ TEST_P(FileOperationTest, TargetInAMissingFolderFailsInGerman) {
     try {
         Run(Folder / "source", Folder / "missing/target", dialogs);
         ADD_FAILURE() << "no error";
-    } catch (const UserFacingError& error) {
+    } catch (const TUserFacingError& error) {
         EXPECT_EQ(FromUtf8(error.what()), u"Im Verzeichnis " + Text(Folder / "missing") +
                                               u" kann keine Datei angelegt werden: Datei oder "
                                               u"Verzeichnis nicht gefunden");
@@ -414,7 +525,7 @@ TEST_P(FileOperationTest, NameTakenDuringTheRunIsNotReplaced) {
         try {
             Run(folder / "source", folder / "target", dialogs, racing);
             ADD_FAILURE() << "no error";
-        } catch (const UserFacingError& error) {
+        } catch (const TUserFacingError& error) {
             EXPECT_EQ(FromUtf8(error.what()),
                       u"Datei " + Text(folder / "target") + u" ist bereits vorhanden!");
         }
@@ -444,7 +555,7 @@ TEST_P(FileOperationTest, SwappedTemporaryNameReceivesNothing) {
         }
         WriteAll(output, ReadAll(source));
     };
-    EXPECT_THROW(Run(Folder / "source", Folder / "target", dialogs, swapping), UserFacingError);
+    EXPECT_THROW(Run(Folder / "source", Folder / "target", dialogs, swapping), TUserFacingError);
     TPrivateFile::SetUnnamedAllowed(true);
     EXPECT_EQ(ReadFile(Folder / "victim"), "victim's own");
     EXPECT_FALSE(std::filesystem::exists(Folder / "target"));
@@ -487,7 +598,8 @@ TEST_P(FileOperationTest, RelativeNamesWorkInTheCurrentFolder) {
 }
 
 // A file nobody may write (Windows: read-only) is replaced on consent and
-// stays so; a new file from such a source is made so too.
+// stays so; a new encrypted file from such a source is made so too (a new
+// decrypted file is 0600, whatever its source).
 TEST_P(FileOperationTest, ReadOnlyFilesStayReadOnly) {
     using std::filesystem::perms;
     const perms writable = perms::owner_write | perms::group_write | perms::others_write;
@@ -640,7 +752,7 @@ TEST_P(FileOperationTest, ReplacementWaitsForABriefHolderOfTheTarget) {
         std::u16string error;
         try {
             result = Run(folder / "source", folder / "target", dialogs, holding);
-        } catch (const UserFacingError& failure) {
+        } catch (const TUserFacingError& failure) {
             error = FromUtf8(failure.what());
         }
         if (!c.Replaced) {
@@ -681,11 +793,7 @@ TEST_P(FileOperationTest, NamesWindowsCannotHoldAreRefused) {
         {Folder / "target ", u" hat einen unzulässigen Namen (Punkt oder Leerzeichen am Ende)!"},
     };
     for (const Case& c : cases) {
-        RecordingDialogs dialogs(true);
-        EXPECT_FALSE(Run(Folder / "source", c.Target, dialogs)) << c.Target;
-        EXPECT_EQ(dialogs.Errors, std::vector<std::u16string>{u"Datei " + Text(c.Target) + c.Text})
-            << c.Target;
-        EXPECT_TRUE(dialogs.Questions.empty()) << c.Target;
+        ExpectTargetRefused(c.Target, c.Text);
     }
     // The same for a source.
     RecordingDialogs dialogs(true);
@@ -696,6 +804,40 @@ TEST_P(FileOperationTest, NamesWindowsCannotHoldAreRefused) {
     EXPECT_EQ(Folder.Names(), (std::set<std::string>{"source", "target"}));
 }
 #endif
+
+// Names under which no file can be made are refused before any work, with
+// the whole name in the message: a name ending in a separator (a folder,
+// existing or not) and names too long for the file system or the system.
+TEST_P(FileOperationTest, NamesThatCanHoldNoFileAreRefused) {
+    WriteFile(Folder / "source", "data");
+    std::filesystem::create_directory(PathOf(Folder / "files"));
+#ifdef _WIN32
+    constexpr std::size_t PathLimit = 32767; // UTF-16 units
+#else
+    constexpr std::size_t PathLimit = 4095; // bytes
+#endif
+    std::string deep = Folder.Path();
+    while (deep.size() <= PathLimit) {
+        deep += "/" + std::string(200, 'd');
+    }
+    struct Case {
+        std::string Target;
+        std::u16string Text;
+    };
+    const std::vector<Case> cases = {
+        {Folder / "files/", u" ist ein Verzeichnis!"},
+        {Folder / "neu/", u" ist ein Verzeichnis!"},
+        {Folder / (std::string(256, 'n') + ".enc"),
+         u" hat einen Namensteil, der für das Dateisystem zu lang ist!"},
+        {deep + "/x.enc", u" hat einen Pfad, der für das System zu lang ist!"},
+    };
+    for (const Case& c : cases) {
+        ExpectTargetRefused(c.Target, c.Text);
+    }
+    EXPECT_EQ(Work.Calls, 0);
+    EXPECT_EQ(Folder.Names(), (std::set<std::string>{"files", "source"}));
+    EXPECT_TRUE(std::filesystem::is_empty(PathOf(Folder / "files")));
+}
 
 // The real operations on content that text mode would change (CR, LF,
 // Ctrl+Z, NUL) and under a name with umlauts and the euro sign.
@@ -729,3 +871,5 @@ INSTANTIATE_TEST_SUITE_P(BothDirections, FileOperationTest,
                          });
 
 } // namespace
+
+} // namespace zweifisch

@@ -1,9 +1,9 @@
 #include "operations/FileOperation.h"
 
-#include "../cryptography/FormatReference.h"
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
 #include "platform/Exception.h"
+#include "support/FormatReference.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestFiles.h"
 
@@ -13,26 +13,9 @@
 #include <filesystem>
 #include <sys/resource.h>
 
+namespace zweifisch {
+
 namespace {
-
-std::string SomeBytes(std::size_t length) {
-    std::string bytes(length, '\0');
-    unsigned state = static_cast<unsigned>(length);
-    for (char& c : bytes) {
-        state = state * 1103515245U + 12345U;
-        c = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
-
-reference::Bytes Utf16Seed(const std::u16string& password) {
-    reference::Bytes seed;
-    for (char16_t unit : password) {
-        seed.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        seed.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return seed;
-}
 
 testing::AssertionResult SameContent(const std::string& actual, const std::string& expected) {
     if (actual == expected) {
@@ -118,7 +101,7 @@ TEST(OperationsTest, EncryptAndDecryptRoundTripInTheFormat) {
         const std::string encrypted = ReadFile(folder / "enc");
         EXPECT_EQ(static_cast<std::int64_t>(encrypted.size()), EncryptedLength(length));
         reference::Bytes decrypted = reference::Decrypt(
-            Utf16Seed(Password), reference::Bytes(encrypted.begin(), encrypted.end()));
+            reference::Utf16Seed(Password), reference::Bytes(encrypted.begin(), encrypted.end()));
         EXPECT_TRUE(SameContent(std::string(decrypted.begin(), decrypted.end()), plain));
 
         ASSERT_TRUE(RunOperation(TDirection::Decrypt, {Text(folder / "back"), Text(folder / "enc")},
@@ -212,7 +195,7 @@ TEST(OperationsTest, FailingWriteKeepsTheOldTargetAndLeavesNoTemporaryFile) {
                                      {Text(folder / "target"), Text(folder / "source")}, Password,
                                      dialogs);
                     }
-                } catch (const UserFacingError& error) {
+                } catch (const TUserFacingError& error) {
                     message = error.what();
                 }
             }
@@ -227,3 +210,5 @@ TEST(OperationsTest, FailingWriteKeepsTheOldTargetAndLeavesNoTemporaryFile) {
 }
 
 } // namespace
+
+} // namespace zweifisch

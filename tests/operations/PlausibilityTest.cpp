@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zweifisch {
+
 namespace {
 
 const std::u16string Right = u"Richtig-2026";
@@ -238,3 +240,5 @@ TEST(PlausibilityTest, TextRules) {
 }
 
 } // namespace
+
+} // namespace zweifisch

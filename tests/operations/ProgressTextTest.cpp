@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr std::int64_t KiB = 1024;
@@ -118,3 +120,5 @@ TEST(ProgressEstimateTest, NoTimeLeftWithoutSpeed) {
 }
 
 } // namespace
+
+} // namespace zweifisch

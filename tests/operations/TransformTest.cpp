@@ -9,10 +9,10 @@
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
 
-#include "../cryptography/FormatReference.h"
 #include "platform/Exception.h"
 #include "platform/MemoryStream.h"
 #include "platform/TextEncoding.h"
+#include "support/FormatReference.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +23,11 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 const std::u16string Password = u"Schlüssel";
-
-reference::Bytes Utf16Seed(const std::u16string& password) {
-    reference::Bytes seed;
-    for (char16_t unit : password) {
-        seed.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        seed.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return seed;
-}
 
 reference::Bytes Noise(std::size_t length, unsigned seed) {
     std::mt19937 random(seed);
@@ -108,12 +101,17 @@ struct TShapeCase {
 // shape and 160 KiB buffers split decryption runs across two threads.
 TEST(TransformTest, EveryBoundaryMatchesTheIndependentComputation) {
     const std::vector<TShapeCase> cases = {
+        // Smaller than a nonce, a block, a nonce and a block: the end of a
+        // message can then hold less than a block.
+        {"5-byte buffers", {5, 2}, {3, 100000}},
+        {"16-byte buffers", {16, 2}, {1, 100000}},
+        {"24-byte buffers", {24, 3}, {7, 100000}},
         {"64-byte buffers", {64, 2}, {1, 7, 64, 100000}},
         {"96-byte buffers", {96, 3}, {5, 100000}},
         {"1 KiB buffers", {1024, 4}, {1000, 100000}},
         {"160 KiB buffers", {160 * 1024, 3}, {100000, 1 << 20}},
     };
-    const reference::Bytes seed = Utf16Seed(Password);
+    const reference::Bytes seed = reference::Utf16Seed(Password);
     unsigned noiseSeed = 1;
     for (const TShapeCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -177,7 +175,7 @@ TEST(TransformTest, CancelStopsWithinABuffer) {
         try {
             session.Transform(direction, source, output);
             ADD_FAILURE() << "not cancelled";
-        } catch (const UserFacingError& error) {
+        } catch (const TUserFacingError& error) {
             EXPECT_EQ(error.what(), ToUtf8(CancelledText()));
         }
         EXPECT_LE(reportsAfterCancel, 1);
@@ -219,3 +217,5 @@ TEST(TransformTest, AFailingWriteIsThrown) {
 }
 
 } // namespace
+
+} // namespace zweifisch

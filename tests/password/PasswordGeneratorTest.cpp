@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+
+namespace zweifisch {
 
 namespace {
 
@@ -194,3 +200,74 @@ TEST(CharClassesTest, HaveTheirMembersAndAreDisjoint) {
 }
 
 } // namespace
+
+namespace {
+
+// How many bits of chance the generator put into Password: at each step the
+// generator draws uniformly among the characters its rules admit there
+// (repetition limit, no direct repeat, the forced class near the end), so a
+// password's surprisal is the sum of log2 of those counts. Its mean over many
+// draws is the entropy of the generator's output.
+double SurprisalBits(const std::u16string& password, const Switches& on) {
+    const int length = static_cast<int>(password.size());
+    const int limit = length / 8 + 1;
+    std::array<int, CharClassCount> counters{};
+    double bits = 0;
+    for (int at = 0; at < length; ++at) {
+        const std::u16string_view prefix(password.data(), static_cast<std::size_t>(at));
+        std::optional<TCharClass> forced;
+        if (at >= length - 4) {
+            for (TCharClass c : CharClassOrder) {
+                if (on.On(c) && counters[static_cast<std::size_t>(c)] == 0) {
+                    forced = c;
+                    break;
+                }
+            }
+        }
+        int admitted = 0;
+        for (char16_t code = 0; code < 256; ++code) {
+            const std::optional<TCharClass> c = CharClassOf(code);
+            const bool inPool = c && (forced ? *c == *forced : on.On(*c));
+            const std::u16string single(1, code);
+            if (inPool && Occurs(single, prefix) < limit && (at == 0 || prefix.back() != code)) {
+                ++admitted;
+            }
+        }
+        EXPECT_GT(admitted, 0);
+        bits += std::log2(admitted);
+        ++counters[static_cast<std::size_t>(*CharClassOf(password[static_cast<std::size_t>(at)]))];
+    }
+    return bits;
+}
+
+} // namespace
+
+// The password the window proposes (and the generator dialog starts with):
+// over many draws its length and classes hold, and its entropy under the
+// generator's real rules is at least 80 bits.
+TEST(GenPasswordTest, TheProposedPasswordCarriesAtLeast80Bits) {
+    const Switches on{false, true, false, true};
+    constexpr int Draws = 20000;
+    double total = 0;
+    double least = 1e9;
+    for (int i = 0; i < Draws; ++i) {
+        const std::u16string password =
+            GenPassword(ProposedPasswordLength, false, true, false, true);
+        ExpectWellFormed(password, ProposedPasswordLength, on);
+        const double bits = SurprisalBits(password, on);
+        total += bits;
+        least = std::min(least, bits);
+    }
+    const double mean = total / Draws;
+    std::printf("proposed password: length %d, %.2f bits on average, least %.2f\n",
+                ProposedPasswordLength, mean, least);
+    EXPECT_GE(mean, 80.0);
+    // No draw can fall below 77.2 bits: 36 choices first, at least 30 at every
+    // later step (the last character and at most five used up three times are
+    // out), 10 at the one step that may be forced to a digit.
+    EXPECT_GE(least, 77.0);
+    // The old preset of six characters, measured the same way, for the record.
+    EXPECT_LT(SurprisalBits(GenPassword(6, false, true, false, true), on), 31.0);
+}
+
+} // namespace zweifisch

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 namespace {
 
 struct RatingCase {
@@ -66,3 +68,5 @@ TEST(SecurityTextTest, WordBoundaries) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -6,6 +6,8 @@
 
 #include <ctime>
 
+namespace zweifisch {
+
 namespace {
 
 // Days since 0000-03-01 of the proleptic Gregorian calendar; month is 1 to 12.
@@ -54,3 +56,5 @@ TEST(Clock, TimeStampCounterRuns) {
     }
     EXPECT_GT(TimeStampCounter(), first);
 }
+
+} // namespace zweifisch

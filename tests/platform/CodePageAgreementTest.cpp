@@ -16,6 +16,8 @@
 #include <windows.h>
 #endif
 
+namespace zweifisch {
+
 namespace {
 
 #ifdef _WIN32
@@ -168,3 +170,5 @@ TEST(CodePageAgreementTest, ASurrogatePairBecomesOneDefaultCharacter) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -10,14 +10,16 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 constexpr int kCodePages[] = {874,  932,  936,  949,  950,  1250, 1251,
                               1252, 1253, 1254, 1255, 1256, 1257, 1258};
 
-bestfit::TCodePageFile Description(int codePage) {
-    return bestfit::ReadCodePageFile(std::string(ZWEIFISCH_BESTFIT_DATA) + "/bestfit" +
-                                     std::to_string(codePage) + ".txt");
+::bestfit::TCodePageFile Description(int codePage) {
+    return ::bestfit::ReadCodePageFile(std::string(ZWEIFISCH_BESTFIT_DATA) + "/bestfit" +
+                                       std::to_string(codePage) + ".txt");
 }
 
 std::vector<std::uint8_t> V(const TBytes& bytes) {
@@ -34,16 +36,19 @@ std::vector<std::uint8_t> ListedBytes(std::uint16_t value) {
 class CodePage : public testing::TestWithParam<int> {};
 
 TEST_P(CodePage, EveryListedCharacterBecomesTheListedBytes) {
-    const bestfit::TCodePageFile file = Description(GetParam());
+    const ::bestfit::TCodePageFile file = Description(GetParam());
     ASSERT_EQ(file.CodePage, GetParam());
     const auto encoding = TEncoding::ForCodePage(GetParam());
     EXPECT_EQ(encoding->CodePage(), GetParam());
     EXPECT_EQ(encoding->DisplayName(), "Windows-" + std::to_string(GetParam()));
     int wrong = 0;
-    for (const bestfit::TWideEntry& entry : file.Wide) {
+    for (const ::bestfit::TWideEntry& entry : file.Wide) {
         const std::u16string text(1, static_cast<char16_t>(entry.Unicode));
         const std::vector<std::uint8_t> bytes = V(encoding->GetBytes(text));
-        if (bytes != ListedBytes(entry.Bytes) || encoding->LosesCharacters(text)) {
+        // Best fit onto the default byte loses the character all the same.
+        const bool lost = ListedBytes(entry.Bytes) == std::vector<std::uint8_t>{file.DefaultByte} &&
+                          entry.Unicode != file.DefaultByte;
+        if (bytes != ListedBytes(entry.Bytes) || encoding->LosesCharacters(text) != lost) {
             ADD_FAILURE() << "U+" << std::hex << entry.Unicode << " gives " << bytes.size()
                           << " bytes, first " << (bytes.empty() ? -1 : bytes[0]);
             if (++wrong == 10) {
@@ -55,6 +60,9 @@ TEST_P(CodePage, EveryListedCharacterBecomesTheListedBytes) {
     std::u16string text;
     std::vector<std::uint8_t> expected;
     for (std::size_t i = 0; i < file.Wide.size(); i += 7) {
+        if (ListedBytes(file.Wide[i].Bytes) == std::vector<std::uint8_t>{file.DefaultByte}) {
+            continue;
+        }
         text.push_back(static_cast<char16_t>(file.Wide[i].Unicode));
         const std::vector<std::uint8_t> bytes = ListedBytes(file.Wide[i].Bytes);
         expected.insert(expected.end(), bytes.begin(), bytes.end());
@@ -64,10 +72,10 @@ TEST_P(CodePage, EveryListedCharacterBecomesTheListedBytes) {
 }
 
 TEST_P(CodePage, CharactersThatAreNotListedBecomeOneDefaultByteEach) {
-    const bestfit::TCodePageFile file = Description(GetParam());
+    const ::bestfit::TCodePageFile file = Description(GetParam());
     const auto encoding = TEncoding::ForCodePage(GetParam());
     std::vector<bool> listed(0x10000, false);
-    for (const bestfit::TWideEntry& entry : file.Wide) {
+    for (const ::bestfit::TWideEntry& entry : file.Wide) {
         listed[entry.Unicode] = true;
     }
     std::u16string missing;
@@ -93,7 +101,7 @@ TEST_P(CodePage, CharactersThatAreNotListedBecomeOneDefaultByteEach) {
 }
 
 TEST_P(CodePage, ListedBytesReadBackAsTheirCharacters) {
-    const bestfit::TCodePageFile file = Description(GetParam());
+    const ::bestfit::TCodePageFile file = Description(GetParam());
     const auto encoding = TEncoding::ForCodePage(GetParam());
     for (const auto& [byte, unicode] : file.SingleBytes) {
         const std::uint8_t bytes[] = {byte};
@@ -103,7 +111,7 @@ TEST_P(CodePage, ListedBytesReadBackAsTheirCharacters) {
     std::vector<std::uint8_t> all;
     std::u16string text;
     for (std::size_t i = 0; i < file.DoubleBytes.size(); ++i) {
-        const bestfit::TDoubleEntry& entry = file.DoubleBytes[i];
+        const ::bestfit::TDoubleEntry& entry = file.DoubleBytes[i];
         const std::uint8_t pair[] = {entry.Lead, entry.Trail};
         if (i % 13 == 0) {
             EXPECT_EQ(encoding->GetString(pair), std::u16string(1, entry.Unicode))
@@ -156,3 +164,5 @@ TEST(CodePage, BytesWithoutCharacterReadAsTheDefaultCharacter) {
 }
 
 } // namespace
+
+} // namespace zweifisch

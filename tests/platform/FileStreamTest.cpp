@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 class FileStreamTest : public ::testing::Test {
@@ -134,3 +136,5 @@ TEST_F(FileStreamTest, SeekAndSizeBeyondFourGiB) {
     file.ReadBuffer(bytes, 3);
     EXPECT_EQ(std::string(bytes, 3), std::string(3, '\0'));
 }
+
+} // namespace zweifisch

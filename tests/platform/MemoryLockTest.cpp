@@ -13,6 +13,8 @@
 #include <unistd.h>
 #endif
 
+namespace zweifisch {
+
 namespace {
 
 // The process's locked memory in KiB, as the system counts it.
@@ -110,3 +112,5 @@ TEST(MemoryLockTest, WipingContainersOfSecretsAreLocked) {
 }
 
 } // namespace
+
+} // namespace zweifisch

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+namespace zweifisch {
+
 TEST(MemoryStream, WriteReadSeekAndSize) {
     TMemoryStream stream;
     const char text[] = "abcdefgh";
@@ -68,3 +70,5 @@ TEST(MemoryStream, CopyFromZeroCountCopiesTheWholeSourceAndReadBufferChecks) {
     source.SetPosition(3);
     EXPECT_THROW(source.ReadBuffer(out, 3), Exception);
 }
+
+} // namespace zweifisch

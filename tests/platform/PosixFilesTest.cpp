@@ -15,6 +15,8 @@
 #include <windows.h>
 #endif
 
+namespace zweifisch {
+
 namespace {
 
 // A pipe's read and write ends as descriptors.
@@ -358,3 +360,5 @@ TEST(PosixFiles, PathsBeyondMaxPath) {
     }
 }
 #endif
+
+} // namespace zweifisch

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 std::vector<std::uint8_t> V(const TBytes& bytes) {
@@ -102,3 +104,5 @@ TEST(TextEncoding, InvalidUtf8BecomesReplacementCharacters) {
         EXPECT_EQ(decoded[i], u'\xFFFD');
     }
 }
+
+} // namespace zweifisch

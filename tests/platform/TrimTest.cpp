@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zweifisch {
+
 TEST(Trim, OnlyBlanksAndControlCharactersAtTheEndsGo) {
     struct Case {
         std::u16string_view text;
@@ -19,3 +21,5 @@ TEST(Trim, OnlyBlanksAndControlCharactersAtTheEndsGo) {
         EXPECT_EQ(TrimControls(c.text), c.kept);
     }
 }
+
+} // namespace zweifisch

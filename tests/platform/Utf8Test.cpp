@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 std::u16string Decode(const std::string& bytes, TUtf8Policy policy, bool& accepted) {
@@ -48,3 +50,5 @@ TEST(Utf8, StrictRefusesWhatLenientReplaces) {
         EXPECT_EQ(accepted, c.strictAccepts);
     }
 }
+
+} // namespace zweifisch

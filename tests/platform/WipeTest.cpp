@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 bool AllZero(const void* memory, std::size_t count) {
@@ -79,3 +81,5 @@ TEST(Wipe, SecureZeroLeavesBytesOutsideTheRangeAlone) {
     EXPECT_EQ(bytes, (std::array<std::uint8_t, 8>{1, 2, 0, 0, 0, 0, 7, 8}));
     SecureZero(nullptr, 4); // nothing to do, and no crash
 }
+
+} // namespace zweifisch

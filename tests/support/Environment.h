@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace zweifisch {
+
 // Sets or removes an environment variable of this process on every system.
 // On Windows an empty value removes the variable, as nothing else can be
 // stored there; readers that treat empty and missing alike see no difference.
@@ -21,3 +23,5 @@ inline void UnsetEnvironment(const char* name) {
     ::unsetenv(name);
 #endif
 }
+
+} // namespace zweifisch

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 // The text of the Exception that action throws, or "(no error)".
 template <typename Action> std::string MessageOf(Action&& action) {
     try {
@@ -13,3 +15,5 @@ template <typename Action> std::string MessageOf(Action&& action) {
     }
     return "(no error)";
 }
+
+} // namespace zweifisch

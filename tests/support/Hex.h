@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 // Lower-case hexadecimal, two digits a byte.
 inline std::string Hex(std::span<const std::uint8_t> bytes) {
     static constexpr char digits[] = "0123456789abcdef";
@@ -44,3 +46,5 @@ inline std::vector<std::uint8_t> FromHex(const std::string& hex) {
 inline std::vector<std::uint8_t> BytesOf(const std::string& text) {
     return {text.begin(), text.end()};
 }
+
+} // namespace zweifisch

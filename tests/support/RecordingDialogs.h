@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 // Answers every question with a preset answer and records what was shown:
 // errors, questions (in the words the window would show) and notices. List
 // holds the texts; Convert turns a UTF-16 text into one of its entries, so
@@ -42,3 +44,5 @@ struct TKeepText {
     std::u16string operator()(const std::u16string& text) const { return text; }
 };
 using RecordingDialogs = TRecordingDialogsOf<std::vector<std::u16string>, TKeepText>;
+
+} // namespace zweifisch

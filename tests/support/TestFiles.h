@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+namespace zweifisch {
+
 // A path given as UTF-8, as the program hands names to the system. (A plain
 // std::string would go through the ANSI code page on Windows.)
 inline std::filesystem::path PathOf(const std::string& utf8) {
@@ -80,3 +82,16 @@ inline std::string ReadFile(const std::string& path) {
 inline std::u16string Text(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
 }
+
+// Length bytes that look random and come out the same for the same seed.
+inline std::string SomeBytes(std::size_t length, unsigned seed = 1) {
+    std::string bytes(length, '\0');
+    unsigned state = seed;
+    for (char& c : bytes) {
+        state = state * 1103515245U + 12345U;
+        c = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+} // namespace zweifisch

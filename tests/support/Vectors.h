@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace zweifisch {
+
 // Test vectors in the one format of tests/data: fields separated by blanks,
 // one vector a line; lines starting with '#' are comments; the first other
 // line names the fields. A field holds hexadecimal bytes ("-" for none) or a
@@ -75,3 +77,5 @@ inline std::vector<TVectorRow> LoadVectors(const std::string& relativePath) {
     }
     return rows;
 }
+
+} // namespace zweifisch

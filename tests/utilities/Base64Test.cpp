@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace zweifisch {
+
 namespace {
 
 std::string Encode(const std::string& plain) {
@@ -75,3 +77,5 @@ TEST(Base64, DecodeTableAndOwnAlphabet) {
         Stream_to_Base64(source, {reinterpret_cast<const std::uint8_t*>(alphabet.data()), 64});
     EXPECT_EQ(std::string(text.begin(), text.end()), "-_8=");
 }
+
+} // namespace zweifisch

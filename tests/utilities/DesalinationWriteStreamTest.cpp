@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+namespace zweifisch {
+
 TEST(DesalinationWriteStream, DropsTheSaltAcrossPieceBoundaries) {
     TMemoryStream out;
     TDesalinationWriteStream stream;
@@ -57,3 +59,5 @@ TEST(DesalinationWriteStream, WithoutTargetCountsOnlyTheSaltAndReadsNothing) {
     EXPECT_EQ(stream.Seek(1, TSeekOrigin::soBeginning), 1);
     EXPECT_EQ(out.Position(), 1);
 }
+
+} // namespace zweifisch

@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 std::vector<std::uint8_t> LittleEndian(std::uint64_t value) {
@@ -119,3 +121,5 @@ TEST(RandomStream, InstanceIsSharedAndMadeAfreshAfterItIsFreed) {
     EXPECT_EQ(ReadPieces(fresh, {8}), LittleEndian(5));
     TRandomStream::FreeInstance();
 }
+
+} // namespace zweifisch

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace zweifisch {
+
 namespace {
 
 TMemoryStream Filled(std::size_t size, std::uint8_t start) {
@@ -25,14 +27,13 @@ std::vector<std::uint8_t> Content(const TMemoryStream& stream) {
 
 } // namespace
 
-TEST(StreamUtils, BurnMemoryStreamZeroesTheFormerBlockAndEmptiesIt) {
+TEST(StreamUtils, WipeOfAMemoryStreamZeroesTheFormerBlockAndEmptiesIt) {
     TMemoryStream stream = Filled(1024, 1);
     const std::uint8_t* block = stream.Memory();
-    BurnMemoryStream(&stream);
+    Wipe(stream);
     EXPECT_EQ(stream.Size(), 0);
     ASSERT_EQ(stream.Memory(), block);
     EXPECT_EQ(std::vector<std::uint8_t>(block, block + 1024), std::vector<std::uint8_t>(1024, 0));
-    BurnMemoryStream(nullptr);
 
     TMemoryStream keep = Filled(10, 1);
     ZeroFillStream(keep);
@@ -124,3 +125,5 @@ TEST(StreamUtils, BytesToAndFromStreams) {
     EXPECT_EQ(std::vector<std::uint8_t>(back.begin(), back.end()),
               (std::vector<std::uint8_t>{1, 2, 3, 4}));
 }
+
+} // namespace zweifisch

@@ -100,7 +100,7 @@ void WriteCodePage(std::ostream& out, const bestfit::TCodePageFile& file) {
     char defaults[64];
     std::snprintf(defaults, sizeof defaults, "0x%02X, 0x%04X", file.DefaultByte,
                   file.DefaultUnicode);
-    out << "constexpr bestfit::TCodePageTables kTables" << suffix << " = {" << file.CodePage << ", "
+    out << "constexpr bestfit::TCodePageTables Tables" << suffix << " = {" << file.CodePage << ", "
         << (file.DoubleByte ? "true" : "false") << ", " << defaults << ", kWideIndex" << suffix
         << ", kWidePages" << suffix << ", kSingleBytes" << suffix << ", "
         << (file.DoubleByte ? "kLeadBytes" + suffix : "nullptr") << ", "
@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
                "// code page descriptions in data/windows-bestfit/. Do not edit.\n\n"
                "#include \"platform/BestFitTables.h\"\n\n"
                "// NOLINTBEGIN\n\n"
+               "namespace zweifisch {\n"
                "namespace {\n\n";
         std::vector<int> codePages;
         for (int i = 2; i < argc; ++i) {
@@ -131,9 +132,10 @@ int main(int argc, char** argv) {
                "const bestfit::TCodePageTables* bestfit::FindCodePageTables(int codePage) {\n"
                "    switch (codePage) {\n";
         for (int codePage : codePages) {
-            out << "    case " << codePage << ":\n        return &kTables" << codePage << ";\n";
+            out << "    case " << codePage << ":\n        return &Tables" << codePage << ";\n";
         }
-        out << "    default:\n        return nullptr;\n    }\n}\n\n// NOLINTEND\n";
+        out << "    default:\n        return nullptr;\n    }\n}\n\n} // namespace zweifisch\n\n// "
+               "NOLINTEND\n";
 
         std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
         file << out.str();

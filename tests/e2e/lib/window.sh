@@ -58,3 +58,16 @@ type_text() {
     xdotool type --clearmodifiers --delay 15 "$1"
     sleep 0.3
 }
+# wait_exit WHAT: waits up to ten seconds for the program to end, fails when
+# it goes on or ends with a failure; WHAT says what should have ended it.
+wait_exit() {
+    for _ in $(seq 100); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app" 2>/dev/null && fail "$1 did not end the program"
+    local status=0
+    wait "$app" || status=$?
+    app=
+    [ "$status" -eq 0 ] || fail "the program ended with status $status after $1"
+}

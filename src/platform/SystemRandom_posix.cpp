@@ -1,4 +1,4 @@
-#include "password/SystemRandom.h"
+#include "platform/SystemRandom.h"
 
 #include "platform/Exception.h"
 #include "platform/PosixFiles.h"
@@ -7,6 +7,8 @@
 #ifdef __linux__
 #include <sys/random.h>
 #endif
+
+namespace zweifisch {
 
 void SystemRandomBytes(void* buffer, std::size_t length) {
 #ifdef __linux__
@@ -25,3 +27,5 @@ void SystemRandomBytes(void* buffer, std::size_t length) {
     arc4random_buf(buffer, length);
 #endif
 }
+
+} // namespace zweifisch

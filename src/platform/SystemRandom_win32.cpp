@@ -1,4 +1,4 @@
-#include "password/SystemRandom.h"
+#include "platform/SystemRandom.h"
 
 #include "platform/Exception.h"
 
@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <bcrypt.h>
+
+namespace zweifisch {
 
 void SystemRandomBytes(void* buffer, std::size_t length) {
     auto* bytes = static_cast<unsigned char*>(buffer);
@@ -23,3 +25,5 @@ void SystemRandomBytes(void* buffer, std::size_t length) {
         length -= piece;
     }
 }
+
+} // namespace zweifisch

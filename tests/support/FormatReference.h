@@ -5,18 +5,44 @@
 // program: the seed-to-key rule, the 8-byte nonce, CBC, the ciphertext-stealing
 // pair and 8-bit cipher feedback for messages shorter than one block.
 
+#include <nettle/sha1.h>
 #include <nettle/twofish.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
+
+namespace zweifisch {
 
 namespace reference {
 
 using Bytes = std::vector<std::uint8_t>;
 using Block = std::array<std::uint8_t, 16>;
+
+// The password-to-seed rule. A password of up to 16 UTF-16 code units is its
+// own seed: its UTF-16LE bytes.
+inline Bytes Utf16Seed(const std::u16string& password) {
+    Bytes seed;
+    for (const char16_t unit : password) {
+        seed.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        seed.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return seed;
+}
+
+// From 17 code units on, the seed is the SHA-1 of the password's bytes in
+// the ANSI code page (given here as those bytes).
+inline Bytes Sha1Seed(const Bytes& ansiBytes) {
+    sha1_ctx context{};
+    sha1_init(&context);
+    sha1_update(&context, ansiBytes.size(), ansiBytes.data());
+    Bytes seed(SHA1_DIGEST_SIZE);
+    sha1_digest(&context, seed.size(), seed.data());
+    return seed;
+}
 
 class Twofish {
 public:
@@ -152,3 +178,5 @@ inline Bytes Decrypt(const Bytes& seed, const Bytes& cipherText) {
 }
 
 } // namespace reference
+
+} // namespace zweifisch
