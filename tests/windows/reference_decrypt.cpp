@@ -1,12 +1,12 @@
 // Decrypts a file with the independent computation of the format on nettle
-// (tests/cryptography/FormatReference.h), sharing no code with the program:
+// (tests/support/FormatReference.h), sharing no code with the program:
 // the end-to-end runs of the Windows window check what it wrote with this.
 //
 //   reference_decrypt PASSWORD INPUT OUTPUT
 //
 // PASSWORD: ASCII, at most 16 characters (its UTF-16LE bytes are the seed).
 
-#include "../cryptography/FormatReference.h"
+#include "support/FormatReference.h"
 
 #include <cstdio>
 #include <fstream>
@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const std::string password = argv[1];
-    reference::Bytes seed;
+    zweifisch::reference::Bytes seed;
     for (const char c : password) {
         if (static_cast<unsigned char>(c) >= 0x80 || password.size() > 16) {
             std::fprintf(stderr, "reference_decrypt: ASCII passwords of up to 16 characters\n");
@@ -29,9 +29,9 @@ int main(int argc, char* argv[]) {
         seed.push_back(0);
     }
     std::ifstream in(argv[2], std::ios::binary);
-    const reference::Bytes cipherText{std::istreambuf_iterator<char>(in),
-                                      std::istreambuf_iterator<char>()};
-    const reference::Bytes plain = reference::Decrypt(seed, cipherText);
+    const zweifisch::reference::Bytes cipherText{std::istreambuf_iterator<char>(in),
+                                                 std::istreambuf_iterator<char>()};
+    const zweifisch::reference::Bytes plain = zweifisch::reference::Decrypt(seed, cipherText);
     std::ofstream out(argv[3], std::ios::binary);
     out.write(reinterpret_cast<const char*>(plain.data()),
               static_cast<std::streamsize>(plain.size()));
