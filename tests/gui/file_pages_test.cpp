@@ -454,12 +454,16 @@ private slots:
                 << page << files + u'/' << false << folder << QStringList{source, files};
             QTest::addRow("%s: new folder with trailing delimiter", name)
                 << page << QStringLiteral("neu/") << false << folder << QStringList{source, files};
+#ifndef _WIN32
+            // POSIX limits: 255 bytes per name, PATH_MAX per path (Windows
+            // counts UTF-16 units and allows long paths).
             QTest::addRow("%s: name over 255 bytes", name)
                 << page << umlauts + QStringLiteral(".pdf") << false << longName
                 << QStringList{source, files};
             QTest::addRow("%s: path too long", name)
                 << page << deep + QStringLiteral("x.pdf") << false << longPath
                 << QStringList{source, files};
+#endif
             QTest::addRow("%s: name of 255 bytes", name)
                 << page << QString(251, QChar(u'n')) + QStringLiteral(".txt") << true << QString()
                 << QStringList{QString(251, QChar(u'n')) + QStringLiteral(".bin"), source, files};
