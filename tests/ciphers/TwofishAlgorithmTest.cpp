@@ -218,6 +218,9 @@ __attribute__((noinline)) bool StackHoldsSboxRow(const twofish::KeySchedule& sch
 // frames; nothing of them may stay there once decryption has returned (run
 // at each processor level by the level-* tests).
 TEST(TwofishAlgorithm, DecryptionLeavesNoSboxRowsOnTheStack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps locals on a stack of its own, out of the burn's reach";
+#endif
     std::mt19937 random(5);
     std::uint8_t key[32];
     for (auto& b : key)

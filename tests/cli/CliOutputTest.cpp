@@ -4,6 +4,7 @@
 // that cannot be read or written.
 
 #include "CliRunner.h"
+#include "platform/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,11 @@ TEST_F(CliOutputTest, MessagesShowNamesSafely) {
         {"dir", "Datei dir ist ein Verzeichnis!"},
     };
     for (const Case& c : cases) {
+        // A Windows program gets its arguments as UTF-16: a byte that is no
+        // UTF-8 never reaches it as such.
+        if (CliIsWindowsProgram() && ToUtf8(FromUtf8(c.Input)) != c.Input) {
+            continue;
+        }
         CliResult result = RunCli(Folder, {"encrypt", "--password-file", "pw", c.Input, "out"});
         EXPECT_EQ(result.Status, 1) << c.Says;
         EXPECT_EQ(result.Err, "zweifisch-cli: " + c.Says + "\n");

@@ -9,6 +9,9 @@ build="$1"
 cli="$build/src/zweifisch-cli"
 source "$(dirname "$0")/lib/scratch.sh"
 command -v strace >/dev/null || fail "strace is missing (scripts/deps.sh installs it)"
+# LeakSanitizer cannot work under ptrace; the sanitizer build's leaks are
+# looked for by the other tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 printf 'Kennwort\n' >"$work/pw"
 head -c 3000005 /dev/urandom >"$work/data.bin"
