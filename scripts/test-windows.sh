@@ -152,11 +152,8 @@ if packages=$(scripts/package-windows.sh "$win" "$kit"); then
     # kit or of MinGW (no WINEPATH).
     echo "== The window under wine"
     window_out=$(mktemp)
-    # Printed, not counted yet: since the window's keyboard changes merged
-    # from main, the scripted key sequence no longer reaches "Verschlüsseln"
-    # (all three fields are accepted); the script needs the new keys.
-    env -u WINEPATH tests/windows/window_under_wine.sh "$win/dist" "$linux" "$win/artifacts" 2>&1 | tee "$window_out" ||
-        true
+    env -u WINEPATH tests/windows/window_under_wine.sh "$win/dist" "$linux" "$win/artifacts" 2>&1 |
+        tee "$window_out" || package_failed=1
     window_summary=$(tail -1 "$window_out")
     startup=$(grep -m1 '^window appeared after' "$window_out" || true)
     echo "== The installer under wine"

@@ -121,9 +121,9 @@ sleep 0.5
 type_slowly "$plain"
 keys Return ctrl+a # the password field; the output name is proposed
 type_text "$password"
-keys Return Return # past the proposed output name to "Verschlüsseln"
+keys Return # to the proposed output name
 shoot windows-crypt-page "$window"
-keys space
+keys alt+r # "Verschlüsseln"
 confirm Information encrypted
 [ -f "$crypted" ] || fail "no encrypted file $crypted: $(ls "$work")"
 [ "$(stat -c %s "$crypted")" -eq $((100003 + 8)) ] || fail "the encrypted file has the wrong size"
@@ -135,7 +135,7 @@ cmp -s "$work/Prüfbericht.bin" "$work/reference.bin" ||
 # leaves the file, "Ja" (one Tab back) replaces it.
 cp "$crypted" "$work/first.bin"
 focus "$window"
-keys space
+keys alt+r
 question=$(wait_window "^Bestätigen$") || fail "no question before replacing"
 sleep 0.5
 shoot windows-replace-question "$question"
@@ -145,7 +145,7 @@ gone "^Bestätigen$" || fail "\"Nein\" did not close the question"
 sleep 1
 cmp -s "$crypted" "$work/first.bin" || fail "\"Nein\" changed the file"
 focus "$window"
-keys space
+keys alt+r
 question=$(wait_window "^Bestätigen$") || fail "no question the second time"
 focus "$question"
 keys shift+Tab space
@@ -162,9 +162,8 @@ keys Return
 type_text "$password"
 keys Return ctrl+a
 type_slowly "$(windows_path "$work/zurück.bin")"
-keys Return
 shoot windows-decrypt-page "$window"
-keys space
+keys alt+t # "Entschlüsseln"
 confirm Information decrypted
 cmp "$work/Prüfbericht.bin" "$work/zurück.bin" || fail "the decrypted file differs from the original"
 
