@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QStringList>
@@ -139,6 +140,28 @@ template <typename T> void AnswerNextModal(std::function<void(T*)> answer) {
     });
     poll->start(5);
 }
+
+// Accepts every message box that opens while it lives and keeps the title
+// and text of the last one: how a test reads the window's error box "Fehler".
+class TMessageBoxCatcher : public QObject {
+public:
+    TMessageBoxCatcher() {
+        connect(&FPoll, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Title = box->windowTitle();
+                Text = box->text();
+                box->accept();
+            }
+        });
+        FPoll.start(10);
+    }
+
+    QString Title;
+    QString Text;
+
+private:
+    QTimer FPoll;
+};
 
 struct TQtText {
     QString operator()(const std::u16string& text) const { return QString::fromStdU16String(text); }

@@ -650,17 +650,7 @@ private slots:
         const QString plain = Path(QStringLiteral("Bericht.pdf"));
         const QString target = Path(QStringLiteral("Ziel.pdf"));
         WriteFile(plain, SampleBytes(300000));
-        QString title;
-        QString text;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                title = box->windowTitle();
-                text = box->text();
-                box->accept();
-            }
-        });
-        poll.start(10);
+        TMessageBoxCatcher box;
         struct rlimit previous {};
         ::getrlimit(RLIMIT_FSIZE, &previous);
         struct rlimit limited = previous;
@@ -671,12 +661,12 @@ private slots:
         crypt->Edit(pfInputFile)->setText(plain);
         crypt->Edit(pfOutputFile)->setText(target);
         crypt->Command()->trigger();
-        QTRY_VERIFY(!text.isEmpty());
+        QTRY_VERIFY(!box.Text.isEmpty());
         ::setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
-        QCOMPARE(title, QStringLiteral("Fehler"));
+        QCOMPARE(box.Title, QStringLiteral("Fehler"));
         QCOMPARE(
-            text,
+            box.Text,
             QStringLiteral("Datei %1 kann nicht geschrieben werden: Datei zu groß").arg(target));
         QCOMPARE(
             QDir(dir->path())

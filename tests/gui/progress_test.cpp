@@ -351,28 +351,18 @@ private slots:
         WriteFile(target, "der alte Inhalt");
         dialogs->Answer = true;
         // The failure is shown in the window's error box "Fehler".
-        QString title;
-        QString text;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                title = box->windowTitle();
-                text = box->text();
-                box->accept();
-            }
-        });
-        poll.start(10);
+        TMessageBoxCatcher box;
         gate->Allow(LongFileSize / 4);
         RunWithSteps(page, {{"the work runs", [&] { return reported > 0; },
                              [&] {
                                  QVERIFY(QFile::resize(source, 1000));
                                  gate->Open();
                              }}});
-        QTRY_VERIFY(!text.isEmpty());
-        QCOMPARE(title, QStringLiteral("Fehler"));
-        QCOMPARE(text, QStringLiteral("Datei %1 wurde während des Vorgangs verändert! Es "
-                                      "wurde nichts geschrieben.")
-                           .arg(source));
+        QTRY_VERIFY(!box.Text.isEmpty());
+        QCOMPARE(box.Title, QStringLiteral("Fehler"));
+        QCOMPARE(box.Text, QStringLiteral("Datei %1 wurde während des Vorgangs verändert! Es "
+                                          "wurde nichts geschrieben.")
+                               .arg(source));
         QVERIFY(dialogs->Notices.isEmpty());
         QCOMPARE(ReadFile(target), QByteArray("der alte Inhalt"));
         QCOMPARE(FolderEntries(), QStringList({QStringLiteral("Bericht-Crypted.bin"),
