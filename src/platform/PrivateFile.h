@@ -124,10 +124,12 @@ private:
     std::string FTemporaryPath;
     int FDescriptor = -1;
     bool FPublished = false;
-    // The system removes the file when it is closed (Windows' delete-on-close).
+#ifdef _WIN32
+    // The system removes the file when it is closed (delete-on-close).
     bool FDeletesItself = false;
-    // Made read-only once published (Windows).
+    // Made read-only once published.
     bool FReadOnly = false;
+#endif
 };
 
 } // namespace zweifisch
