@@ -6,8 +6,9 @@
 #   scripts/package-windows.sh BUILD-DIR QT-KIT
 #
 # leaves BUILD-DIR/dist/ (zweifisch.exe, zweifisch-cli.exe, the Qt and MinGW
-# DLLs, the plugins, the German Qt texts), BUILD-DIR/zweifisch-VERSION-windows-x64.zip
-# and BUILD-DIR/zweifisch-VERSION-setup.exe. Fails when a DLL that a program
+# DLLs, the plugins, the German Qt texts, the licences of what is not ours),
+# BUILD-DIR/zweifisch-VERSION-windows-x64.zip and
+# BUILD-DIR/zweifisch-VERSION-setup.exe. Fails when a DLL that a program
 # or plugin loads is neither in the folder nor one of the system's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -72,6 +73,7 @@ while [ ${#pending[@]} -gt 0 ]; do
 done
 [ $missing -eq 0 ]
 find "$dist" -name '*.exe' -o -name '*.dll' | xargs $mingw-strip --strip-unneeded
+packaging/windows/licenses.sh "$dist" "$kit" "$version"
 
 # The zip: one folder named after the version, files in a fixed order and
 # with the time of the last commit, so that the same sources pack the same.

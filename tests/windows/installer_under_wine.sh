@@ -22,6 +22,9 @@ rm -rf "$folder"
 wine "$setup" /S >"$work/log" 2>&1 || fail "the installer failed"
 [ -f "$folder/zweifisch.exe" ] || fail "no zweifisch.exe in $folder"
 [ -f "$folder/platforms/qwindows.dll" ] || fail "no platform plugin installed"
+for text in Liesmich.txt LGPL-3.txt GPL-3.txt Qt.txt; do
+    [ -f "$folder/Lizenzen/$text" ] || fail "the licence text Lizenzen/$text was not installed"
+done
 [ -f "$entry" ] || fail "no Start menu entry"
 wine reg query "$key" /v DisplayName 2>/dev/null | grep -q Zweifisch || fail "no entry under Apps"
 
