@@ -81,6 +81,13 @@ wineserver -p </dev/null >/dev/null 2>&1
 # that started them: started here without our pipes, they cannot keep ctest
 # waiting for the end of a test's output.
 wine wineboot --init </dev/null >/dev/null 2>&1
+# Windows' dialog font, which Qt takes for every widget, is missing in a bare
+# prefix: Qt then falls back to whatever font comes first (a math font with
+# a line box so tall that input fields show no text). It is DejaVu Sans here.
+for name in "MS Shell Dlg" "MS Shell Dlg 2"; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v "$name" /t REG_SZ /d "DejaVu Sans" /f </dev/null >/dev/null 2>&1
+done
 echo "== wine ready after $(($(date +%s) - wine_started)) s"
 
 echo "== Windows build (core, operations, window, command-line tool, tests)"
