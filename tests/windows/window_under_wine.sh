@@ -168,6 +168,24 @@ confirm Information decrypted
 cmp "$work/Prüfbericht.bin" "$work/zurück.bin" || fail "the decrypted file differs from the original"
 
 taskkill_window || fail "taskkill did not end the program"
+
+# The window framed as on Windows: on a desktop of wine's own, wine draws the
+# title bar with the program's icon and caption.
+wine explorer /desktop=Zweifisch,900x620 "$dist/zweifisch.exe" >>"$work/log" 2>&1 &
+app=$!
+wait_window "$caption" >/dev/null || fail "the window did not appear on wine's desktop"
+desktop=$(wait_window "^Zweifisch - Wine desktop$") || fail "wine's desktop did not appear"
+sleep 1
+shoot windows-framed "$desktop"
+# taskkill's close does not reach a window on wine's own desktop (its close
+# is tested above): this picture's program is ended by force. The desktop
+# outlives it and goes with the display.
+wine taskkill /f /im zweifisch.exe >/dev/null 2>&1 || true
+gone "$caption" || fail "the program on wine's desktop did not end"
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+app=
+
 leftovers=$(ls -A "$work" | grep -v -x -e 'Prüfbericht.bin' -e 'Prüfbericht-Crypted.bin' -e 'zurück.bin' \
     -e first.bin -e reference.bin -e log -e display || true)
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
