@@ -24,18 +24,20 @@ qt_texts=$(installed qt6-translations-l10n)
 rm -rf "$out"
 mkdir -p "$out"
 # Windows' editors show these as text files; line ends as Windows has them.
-crlf() { sed 's/\r*$/\r/' "$1" >"$out/$2"; }
-crlf "$doc/libqt6core6/copyright" Qt.txt
-crlf "$doc/qt6-translations-l10n/copyright" Qt-Uebersetzungen.txt
-crlf "$doc/gcc-mingw-w64-x86-64-posix-runtime/copyright" GCC-Laufzeit.txt
-crlf "$doc/mingw-w64-x86-64-dev/copyright" MinGW-w64.txt
-crlf /usr/share/common-licenses/LGPL-3 LGPL-3.txt
-crlf /usr/share/common-licenses/GPL-3 GPL-3.txt
+crlf() { sed 's/\r*$/\r/' "$@"; }
+crlf "$doc/libqt6core6/copyright" >"$out/Qt.txt"
+crlf "$doc/qt6-translations-l10n/copyright" >"$out/Qt-Uebersetzungen.txt"
+crlf "$doc/gcc-mingw-w64-x86-64-posix-runtime/copyright" >"$out/GCC-Laufzeit.txt"
+crlf "$doc/mingw-w64-x86-64-dev/copyright" >"$out/MinGW-w64.txt"
+crlf /usr/share/common-licenses/LGPL-3 >"$out/LGPL-3.txt"
+crlf /usr/share/common-licenses/GPL-3 >"$out/GPL-3.txt"
 
 pool=https://deb.debian.org/debian/pool/main
 # The overview has umlauts: marked as UTF-8 for older editors.
-printf '\xef\xbb\xbf' >"$out/Liesmich.txt"
-sed 's/\r*$/\r/' >>"$out/Liesmich.txt" <<TEXT
+{
+    printf '\xef\xbb\xbf'
+    crlf
+} >"$out/Liesmich.txt" <<TEXT
 Zweifisch $version für Windows: Bestandteile anderer Urheber
 
 zweifisch.exe und zweifisch-cli.exe sind Zweifisch selbst. Alle anderen
