@@ -195,7 +195,27 @@ template <int K> void FillTables(KeySchedule& schedule, const Word* sboxKey) {
 // g on a word, and g on the word rotated left by 8, as four lookups each.
 // Each table is indexed on its own, so that its offset is a constant in the
 // address instead of an addition on the way to the load.
-#define ZF_B(x, n) ((static_cast<std::size_t>(x) >> (8 * (n))) & 0xFF)
+// Byte N of x as a table index. On x86-64, bytes 1 and 3 are read from the
+// high-byte register (ah, bh, ...) of x and of x shifted by 16, which shares
+// the shift with byte 2: one instruction each where GCC would shift or copy
+// and zero-extend once more (measured with the lanes below: the portable
+// decryption about 4 % faster).
+template <int N> inline __attribute__((always_inline)) std::size_t ByteIndex(Word x) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if constexpr (N == 1) {
+        std::size_t i;
+        __asm__("movzbl %h1, %k0" : "=R"(i) : "Q"(x));
+        return i;
+    }
+    if constexpr (N == 3) {
+        std::size_t i;
+        __asm__("movzbl %h1, %k0" : "=R"(i) : "Q"(x >> 16));
+        return i;
+    }
+#endif
+    return (x >> (8 * N)) & 0xFFu;
+}
+#define ZF_B(x, n) ByteIndex<n>(x)
 #define ZF_G0(x) ((T[0][ZF_B(x, 0)] ^ T[1][ZF_B(x, 1)]) ^ (T[2][ZF_B(x, 2)] ^ T[3][ZF_B(x, 3)]))
 #define ZF_G1(x) ((T[0][ZF_B(x, 3)] ^ T[1][ZF_B(x, 0)]) ^ (T[2][ZF_B(x, 1)] ^ T[3][ZF_B(x, 2)]))
 
@@ -276,27 +296,23 @@ template <std::size_t N>
 inline __attribute__((always_inline)) void DecryptRoundsLanes(const KeySchedule& schedule, Word* a,
                                                               Word* b, Word* c, Word* d) {
     ZF_TABLES(schedule);
+    // Each lane's half round is written whole; the processor overlaps the
+    // lanes by itself, and fewer values stay live across the lanes than when
+    // all lookups come first (fewer spills).
     for (int r = 7; r >= 0; --r) {
-        Word u0[N], u1[N];
 #pragma GCC unroll 4
         for (std::size_t l = 0; l < N; ++l) {
-            u0[l] = ZF_G0(c[l]);
-            u1[l] = ZF_G1(d[l]);
+            const Word u0 = ZF_G0(c[l]);
+            const Word u1 = ZF_G1(d[l]);
+            a[l] = Rol(a[l], 1) ^ (u0 + u1 + k[10 + 4 * r]);
+            b[l] = Ror(b[l] ^ (u0 + 2 * u1 + k[11 + 4 * r]), 1);
         }
 #pragma GCC unroll 4
         for (std::size_t l = 0; l < N; ++l) {
-            a[l] = Rol(a[l], 1) ^ (u0[l] + u1[l] + k[10 + 4 * r]);
-            b[l] = Ror(b[l] ^ (u0[l] + 2 * u1[l] + k[11 + 4 * r]), 1);
-        }
-#pragma GCC unroll 4
-        for (std::size_t l = 0; l < N; ++l) {
-            u0[l] = ZF_G0(a[l]);
-            u1[l] = ZF_G1(b[l]);
-        }
-#pragma GCC unroll 4
-        for (std::size_t l = 0; l < N; ++l) {
-            c[l] = Rol(c[l], 1) ^ (u0[l] + u1[l] + k[8 + 4 * r]);
-            d[l] = Ror(d[l] ^ (u0[l] + 2 * u1[l] + k[9 + 4 * r]), 1);
+            const Word u0 = ZF_G0(a[l]);
+            const Word u1 = ZF_G1(b[l]);
+            c[l] = Rol(c[l], 1) ^ (u0 + u1 + k[8 + 4 * r]);
+            d[l] = Ror(d[l] ^ (u0 + 2 * u1 + k[9 + 4 * r]), 1);
         }
     }
 }
