@@ -7,9 +7,10 @@
 
 namespace zweifisch {
 
-// Twofish CBC decryption of 8 blocks per AVX2 vector, the key-dependent tables
-// read with gathers; chosen at run time on processors with AVX2 and BMI2. The
-// build itself targets the plain x86-64 (or any other) instruction set.
+// Twofish CBC decryption of 32 blocks at a time on byte slices, the S-boxes
+// applied with AVX2 byte shuffles; chosen at run time on processors with AVX2
+// and BMI2. The build itself targets the plain x86-64 (or any other)
+// instruction set.
 namespace twofish::avx2 {
 
 // True when this processor (and the operating system) can run DecryptCbc and
