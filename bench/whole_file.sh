@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Whole files, file to file: zweifisch-cli against the plain libgcrypt file tool
 # (bench_gcrypt_file: 64 KiB reads, Twofish-CBC, no fsync) on the same random
-# file, run alternately. Prints each round, then the medians of the time
-# ratios ours / libgcrypt for encryption and decryption, our peak RSS and the
-# load of the machine. Ours includes its durability steps (fsync, rename).
-# Every run starts with its input in the cache. This is done once per
+# file, run alternately. Prints each round, then the medians and quartiles of
+# the time ratios ours / libgcrypt for encryption and decryption, our peak RSS
+# and the load of the machine. Ours includes its durability steps (fsync,
+# rename). Every run starts with its input in the cache. This is done once per
 # processor level, with ZWEIFISCH_CPU_LEVEL set for both programs (the tool
 # then holds libgcrypt to the same instruction set); a level above what the
 # processor has runs as the highest it has.
@@ -46,6 +46,13 @@ run() {
 
 median() {
     sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); print (NR % 2) ? v[m] : (v[m] + v[m + 1]) / 2 }'
+}
+
+# spread: the lower and upper quartile of the numbers on standard input (the
+# values at a quarter and three quarters of the sorted list), so that a
+# median near a goal can be read against the noise of the machine.
+spread() {
+    sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 3) / 4)] "-" v[int((3 * NR + 3) / 4)] }'
 }
 
 ours_enc=("$cli" encrypt --password-file "$work/pw" "$work/plain" "$work/ours.enc")
@@ -96,6 +103,8 @@ measure() {
     done
     printf 'level %s: median ratio ours/libgcrypt: encryption %s, decryption %s\n' "$1" \
         "$(cut -d' ' -f3 "$work/enc" | median)" "$(cut -d' ' -f3 "$work/dec" | median)"
+    printf 'level %s: quartiles of the ratios: encryption %s, decryption %s\n' "$1" \
+        "$(cut -d' ' -f3 "$work/enc" | spread)" "$(cut -d' ' -f3 "$work/dec" | spread)"
     printf 'level %s: median seconds ours/libgcrypt: encryption %s/%s, decryption %s/%s\n' "$1" \
         "$(cut -d' ' -f1 "$work/enc" | median)" "$(cut -d' ' -f2 "$work/enc" | median)" \
         "$(cut -d' ' -f1 "$work/dec" | median)" "$(cut -d' ' -f2 "$work/dec" | median)"
