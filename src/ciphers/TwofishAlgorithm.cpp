@@ -202,14 +202,9 @@ template <int K> void FillTables(KeySchedule& schedule, const Word* sboxKey) {
 // decryption about 4 % faster).
 template <int N> inline __attribute__((always_inline)) std::size_t ByteIndex(Word x) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if constexpr (N == 1) {
+    if constexpr (N == 1 || N == 3) {
         std::size_t i;
-        __asm__("movzbl %h1, %k0" : "=R"(i) : "Q"(x));
-        return i;
-    }
-    if constexpr (N == 3) {
-        std::size_t i;
-        __asm__("movzbl %h1, %k0" : "=R"(i) : "Q"(x >> 16));
+        __asm__("movzbl %h1, %k0" : "=R"(i) : "Q"(x >> (8 * (N - 1))));
         return i;
     }
 #endif
