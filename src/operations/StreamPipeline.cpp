@@ -4,6 +4,8 @@
 #include "platform/Stream.h"
 #include "platform/Wipe.h"
 
+#include <algorithm>
+
 namespace zweifisch {
 
 namespace {
@@ -33,7 +35,7 @@ TStreamPipeline::TStreamPipeline(TStream& source, TStream& output, const TPipeli
 TStreamPipeline::~TStreamPipeline() {
     Stop();
     for (TPipelineBuffer& buffer : FBuffers) {
-        SecureZero(buffer.Memory.get(), TPipelineBuffer::Headroom + buffer.Capacity);
+        SecureZero(buffer.Memory.get(), buffer.Used);
     }
 }
 
@@ -115,6 +117,9 @@ void TStreamPipeline::ReadInto(TPipelineBuffer& buffer) {
     buffer.Last = false;
     buffer.Out = nullptr;
     buffer.OutLength = 0;
+    // The transform may put carried bytes in the headroom even when nothing
+    // more is read.
+    buffer.Used = std::max(buffer.Used, TPipelineBuffer::Headroom);
     while (buffer.Length < buffer.Capacity) {
         const std::int64_t got =
             FSource.Read(buffer.Data() + buffer.Length,
@@ -124,6 +129,7 @@ void TStreamPipeline::ReadInto(TPipelineBuffer& buffer) {
             return;
         }
         buffer.Length += static_cast<std::size_t>(got);
+        buffer.Used = std::max(buffer.Used, TPipelineBuffer::Headroom + buffer.Length);
     }
 }
 

@@ -34,6 +34,10 @@ struct TPipelineBuffer {
 
     std::unique_ptr<std::uint8_t[]> Memory;
     std::size_t Capacity = 0;
+    // Bytes from the start of Memory that have held data (the headroom and the
+    // longest read): only these need zeroing, and zeroing the rest would only
+    // make the system hand out pages that were never used.
+    std::size_t Used = 0;
     // Bytes read into Data(); Last when the source ended with them.
     std::size_t Length = 0;
     bool Last = false;
