@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 
 namespace zweifisch {
 
@@ -81,7 +82,8 @@ void TBulkCbcMessage::Start(std::uint8_t*& data, std::size_t& length, std::uint8
 }
 
 void TBulkCbcMessage::Process(std::uint8_t* data, std::size_t length, bool last,
-                              const std::uint8_t*& out, std::size_t& outLength) {
+                              const std::uint8_t*& out, std::size_t& outLength,
+                              const std::function<void()>& underWay) {
     data -= FCarryLength;
     std::memcpy(data, FCarry.data(), FCarryLength);
     length += FCarryLength;
@@ -103,7 +105,7 @@ void TBulkCbcMessage::Process(std::uint8_t* data, std::size_t length, bool last,
     if (!last) {
         // Keep back the last full block and what follows it.
         const std::size_t blocks = length >= BlockBytes ? length / BlockBytes - 1 : 0;
-        RunBlocks(data, blocks);
+        RunBlocks(data, blocks, underWay);
         FCarryLength = length - blocks * BlockBytes;
         std::memcpy(FCarry.data(), data + blocks * BlockBytes, FCarryLength);
         outLength = header + blocks * BlockBytes;
@@ -116,9 +118,9 @@ void TBulkCbcMessage::Process(std::uint8_t* data, std::size_t length, bool last,
         // message: it takes the short-message rule then.
         RunFeedbackBytes(data, length);
     } else if (tail == 0) {
-        RunBlocks(data, blocks);
+        RunBlocks(data, blocks, underWay);
     } else {
-        RunBlocks(data, blocks - 1);
+        RunBlocks(data, blocks - 1, underWay);
         StealCiphertext(data + (blocks - 1) * BlockBytes, tail);
     }
     SecureZero(FCarry.data(), FCarry.size());
@@ -126,12 +128,17 @@ void TBulkCbcMessage::Process(std::uint8_t* data, std::size_t length, bool last,
     outLength = header + length;
 }
 
-void TBulkCbcMessage::RunBlocks(std::uint8_t* blocks, std::size_t count) {
+void TBulkCbcMessage::RunBlocks(std::uint8_t* blocks, std::size_t count,
+                                const std::function<void()>& underWay) {
+    const bool shared = !FEncrypting && FHelper != nullptr && count >= 2 * MinSplitBlocks;
+    if (!shared && underWay) {
+        underWay();
+    }
     if (FEncrypting) {
         FCipher.EncryptCbc(FChain.data(), blocks, blocks, count);
         return;
     }
-    if (FHelper == nullptr || count < 2 * MinSplitBlocks) {
+    if (!shared) {
         FCipher.DecryptCbc(FChain.data(), blocks, blocks, count);
         return;
     }
@@ -156,8 +163,21 @@ void TBulkCbcMessage::RunBlocks(std::uint8_t* blocks, std::size_t count) {
         }
     };
     FHelper->Start(work);
+    // The helper works on this frame's pieces: nothing may leave it before
+    // the helper is done.
+    std::exception_ptr failure;
+    if (underWay) {
+        try {
+            underWay();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
     work();
     FHelper->Wait();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
     FChain = next;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace zweifisch {
 
@@ -51,13 +52,18 @@ public:
     // Last when the message ends with them. The output is OutLength bytes at
     // Out, within Data's headroom and Data. Any buffer size works; a message
     // whose body is shorter than a block takes 8-bit cipher feedback, as in
-    // the codec.
+    // the codec. underWay, if the buffer has whole blocks to run, is called
+    // once on this thread as soon as they are under way: when the helper has
+    // taken its first share, or just before this thread starts on them alone.
+    // Whatever it wakes (a writer, say) then finds both cores busy and takes
+    // its turn from the two threads, instead of running while the helper
+    // waits for the next buffer with its core idle.
     void Process(std::uint8_t* data, std::size_t length, bool last, const std::uint8_t*& out,
-                 std::size_t& outLength);
+                 std::size_t& outLength, const std::function<void()>& underWay);
 
 private:
     void Start(std::uint8_t*& data, std::size_t& length, std::uint8_t*& out);
-    void RunBlocks(std::uint8_t* blocks, std::size_t count);
+    void RunBlocks(std::uint8_t* blocks, std::size_t count, const std::function<void()>& underWay);
     void StealCiphertext(std::uint8_t* last, std::size_t tail);
     void RunFeedbackBytes(std::uint8_t* bytes, std::size_t count);
 

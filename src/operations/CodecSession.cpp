@@ -11,8 +11,10 @@
 #include "cryptography/CryptographicLibrary.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace zweifisch {
 
@@ -144,25 +146,35 @@ std::int64_t TCodecSession::TransformInBulk(TDirection direction, TStreamPipelin
         // work piece by piece and writes on this thread.
         encrypting ? BeginEncrypt(output) : BeginDecrypt(output);
     }
+    // A finished buffer goes to the writer once the next one is under way,
+    // so that the writer's turn comes while both cores are busy.
+    TPipelineBuffer* finished = nullptr;
+    const std::function<void()> emitFinished = [&pipeline, &finished] {
+        if (finished != nullptr) {
+            pipeline.Emit(*std::exchange(finished, nullptr));
+        }
+    };
     for (;;) {
         if (message) {
             message->Process(buffer->Data(), buffer->Length, buffer->Last, buffer->Out,
-                             buffer->OutLength);
+                             buffer->OutLength, emitFinished);
+            emitFinished(); // a no-op unless the buffer had no blocks to run
         } else {
+            emitFinished();
             const auto length = static_cast<std::int64_t>(buffer->Length);
             encrypting ? Encrypt(buffer->Data(), length) : Decrypt(buffer->Data(), length);
             buffer->OutLength = 0;
         }
         done += static_cast<std::int64_t>(buffer->Length);
-        const bool last = buffer->Last;
-        pipeline.Emit(*buffer);
+        finished = buffer;
         ThrowIfCancelled();
         Report(done);
-        if (last) {
+        if (finished->Last) {
             break;
         }
         buffer = &pipeline.Next(idle);
     }
+    emitFinished();
     if (!message) {
         encrypting ? EndEncrypt() : EndDecrypt();
     }

@@ -16,7 +16,8 @@ constexpr std::int64_t WriteBackStep = std::int64_t{8} << 20;
 } // namespace
 
 TStreamPipeline::TStreamPipeline(TStream& source, TStream& output, const TPipelineShape& shape)
-    : FSource(source), FOutput(output), FBuffers(static_cast<std::size_t>(shape.Buffers)),
+    : FSource(source), FOutput(output),
+      FBuffers(static_cast<std::size_t>(std::max(shape.Buffers, 2))),
       FDescriptor(output.Descriptor()) {
     for (TPipelineBuffer& buffer : FBuffers) {
         buffer.Memory = std::make_unique_for_overwrite<std::uint8_t[]>(TPipelineBuffer::Headroom +

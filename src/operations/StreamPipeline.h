@@ -18,7 +18,9 @@ class TStream;
 
 // How the pipeline cuts a stream: Buffers buffers of BufferBytes each (a
 // multiple of 16). The default keeps a few mebibytes in flight whatever the
-// file's size; tests use small buffers to reach every boundary cheaply.
+// file's size; tests use small buffers to reach every boundary cheaply. There
+// are at least two: the transform may hold a finished buffer while it takes
+// the next.
 struct TPipelineShape {
     std::size_t BufferBytes = std::size_t{1} << 20;
     int Buffers = 4;
