@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -31,7 +32,9 @@ private:
     std::mutex FMutex;
     std::condition_variable FWake;
     std::function<void()> FJob;
-    bool FBusy = false;
+    // Set and cleared under FMutex; also read without it while Wait looks
+    // for the end of the job.
+    std::atomic<bool> FBusy{false};
     bool FStopping = false;
     std::exception_ptr FFailure;
     std::thread FThread;
