@@ -14,7 +14,7 @@ namespace {
 // How long Wait looks for the end of the job before it sleeps. The two
 // threads' last pieces of a run usually end within microseconds of each
 // other, while waking a thread that sleeps takes tens of them where the
-// processor is virtual (measured on a 256 MiB decryption: about 12 ms less
+// processor is virtual (measured on a 256 MiB decryption: 6 to 16 ms less
 // idle time on two cores).
 constexpr auto WaitSpin = std::chrono::microseconds(50);
 
