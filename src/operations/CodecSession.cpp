@@ -89,7 +89,11 @@ void TCodecSession::Report(std::int64_t done) const {
 
 std::int64_t TCodecSession::Transform(TDirection direction, TStream& source, TStream& output) {
     ThrowIfCancelled();
-    TStreamPipeline pipeline(source, output, FShape);
+    // The nonce comes before the ciphertext: encryption moves every byte on
+    // by its length, decryption back.
+    const auto nonce = static_cast<std::int64_t>(TBulkCbcMessage::NonceBytes);
+    TStreamPipeline pipeline(source, output, FShape,
+                             direction == TDirection::Encrypt ? nonce : -nonce);
     // Until the first buffer is in, nothing is done yet.
     TPipelineBuffer& first = pipeline.Next([this] {
         ThrowIfCancelled();

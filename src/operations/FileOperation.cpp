@@ -271,6 +271,11 @@ bool TPreparedOperation::Execute(const TProgressCallback& progress, const TCance
             descriptor = replacement->Descriptor();
         }
         TDescriptorWriteStream output(descriptor, targetName);
+        if (replacement) {
+            // The private file is the program's alone and is read by nobody
+            // before it is in place.
+            output.AllowDirectWrites();
+        }
         if (request.Transform) {
             request.Transform(Input(state), output);
         } else {

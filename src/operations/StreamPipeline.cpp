@@ -5,6 +5,7 @@
 #include "platform/Wipe.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zweifisch {
 
@@ -15,19 +16,31 @@ constexpr std::int64_t WriteBackStep = std::int64_t{8} << 20;
 
 } // namespace
 
-TStreamPipeline::TStreamPipeline(TStream& source, TStream& output, const TPipelineShape& shape)
+TStreamPipeline::TStreamPipeline(TStream& source, TStream& output, const TPipelineShape& shape,
+                                 std::int64_t outputShift)
     : FSource(source), FOutput(output),
       FBuffers(static_cast<std::size_t>(std::max(shape.Buffers, 2))),
       FDescriptor(output.Descriptor()) {
-    for (TPipelineBuffer& buffer : FBuffers) {
-        buffer.Memory = std::make_unique_for_overwrite<std::uint8_t[]>(TPipelineBuffer::Headroom +
-                                                                       shape.BufferBytes);
-        buffer.Capacity = shape.BufferBytes;
-        FFree.push_back(&buffer);
-    }
     if (FDescriptor >= 0) {
         const std::int64_t start = DescriptorPosition(FDescriptor);
         FOutputStart = start < 0 ? 0 : start;
+    }
+    // Source byte k lands in the file at FOutputStart + k + outputShift, and
+    // every buffer but the last holds a whole number of pages' worth when
+    // BufferBytes is a multiple of the page: so one phase fits all buffers.
+    const auto page = static_cast<std::int64_t>(DirectWriteAlignment);
+    const auto phase =
+        static_cast<std::size_t>(((FOutputStart + outputShift) % page + page) % page);
+    for (TPipelineBuffer& buffer : FBuffers) {
+        buffer.Memory = std::make_unique_for_overwrite<std::uint8_t[]>(
+            TPipelineBuffer::Headroom + DirectWriteAlignment + shape.BufferBytes);
+        const auto address =
+            reinterpret_cast<std::uintptr_t>(buffer.Memory.get()) + TPipelineBuffer::Headroom;
+        buffer.DataOffset =
+            TPipelineBuffer::Headroom +
+            (phase + DirectWriteAlignment - address % DirectWriteAlignment) % DirectWriteAlignment;
+        buffer.Capacity = shape.BufferBytes;
+        FFree.push_back(&buffer);
     }
     FReader = std::thread([this] { ReadAhead(); });
     FWriter = std::thread([this] { WriteBehind(); });
@@ -36,7 +49,7 @@ TStreamPipeline::TStreamPipeline(TStream& source, TStream& output, const TPipeli
 TStreamPipeline::~TStreamPipeline() {
     Stop();
     for (TPipelineBuffer& buffer : FBuffers) {
-        SecureZero(buffer.Memory.get(), buffer.Used);
+        SecureZero(buffer.Data() - TPipelineBuffer::Headroom, buffer.Used);
     }
 }
 

@@ -32,13 +32,15 @@ struct TPipelineShape {
 struct TPipelineBuffer {
     static constexpr std::size_t Headroom = 64;
 
-    std::uint8_t* Data() const { return Memory.get() + Headroom; }
+    std::uint8_t* Data() const { return Memory.get() + DataOffset; }
 
     std::unique_ptr<std::uint8_t[]> Memory;
+    // Where Data() starts in Memory: at least Headroom bytes in.
+    std::size_t DataOffset = Headroom;
     std::size_t Capacity = 0;
-    // Bytes from the start of Memory that have held data (the headroom and the
-    // longest read): only these need zeroing, and zeroing the rest would only
-    // make the system hand out pages that were never used.
+    // Bytes from the start of the headroom that have held data (the headroom
+    // and the longest read): only these need zeroing, and zeroing the rest
+    // would only make the system hand out pages that were never used.
     std::size_t Used = 0;
     // Bytes read into Data(); Last when the source ended with them.
     std::size_t Length = 0;
@@ -62,7 +64,12 @@ public:
     using TIdle = std::function<void()>;
     static constexpr auto IdleInterval = std::chrono::milliseconds(50);
 
-    TStreamPipeline(TStream& source, TStream& output, const TPipelineShape& shape);
+    // outputShift: how far the transform moves the bytes (output byte k comes
+    // from source byte k - outputShift). Each buffer then lies in memory on
+    // the page boundaries its output will have in the file, so that the
+    // output can go to the disk straight from it.
+    TStreamPipeline(TStream& source, TStream& output, const TPipelineShape& shape,
+                    std::int64_t outputShift = 0);
     ~TStreamPipeline();
 
     TStreamPipeline(const TStreamPipeline&) = delete;

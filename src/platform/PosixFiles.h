@@ -65,6 +65,23 @@ void StartWriteBack(int descriptor, std::int64_t offset, std::int64_t length) no
 // such calls.
 void DropWrittenRange(int descriptor, std::int64_t offset, std::int64_t length) noexcept;
 
+// Direct writes go past the system's cache to the disk: for output that is
+// written once and not read back soon, they save the cache's bookkeeping and
+// the later write-back (measured on a 256 MiB decryption: a fifth less system
+// time, 3 to 11 % less wall time). Memory, file position and length must be
+// multiples of DirectWriteAlignment.
+inline constexpr std::size_t DirectWriteAlignment = 4096;
+// Whether direct writes are worth trying on the file: a regular file on a
+// local disk file system known to take them. Files on network, FUSE or memory
+// file systems, pipes and terminals are written the ordinary way.
+bool DirectWritesSuitable(int descriptor) noexcept;
+// Writes up to count bytes at the file position past the cache: the bytes
+// written, or 0 where the system or the file system refuses (or the write
+// fails). The descriptor is left as it was, so that the caller can write the
+// rest the ordinary way, which also reports any error. Only for a descriptor
+// whose open file is not shared with another process.
+std::size_t WriteDirect(int descriptor, const void* data, std::size_t count) noexcept;
+
 // What a name in the file system leads to, symbolic links followed.
 enum class TEntryKind { ekMissing, ekRegular, ekDirectory, ekOther };
 

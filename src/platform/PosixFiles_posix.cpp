@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
+
 namespace zweifisch {
 
 std::int64_t ReadSome(int descriptor, void* buffer, std::size_t count) noexcept {
@@ -88,6 +92,51 @@ void DropWrittenRange(int descriptor, std::int64_t offset, std::int64_t length) 
                       SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
                           SYNC_FILE_RANGE_WAIT_AFTER);
     ::posix_fadvise(descriptor, offset, length, POSIX_FADV_DONTNEED);
+}
+
+bool DirectWritesSuitable(int descriptor) noexcept {
+#if defined(__linux__) && defined(O_DIRECT)
+    struct stat info {};
+    struct statfs volume {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fstatfs(descriptor, &volume) != 0) {
+        return false;
+    }
+    // ext2/3/4, XFS, Btrfs and F2FS: block devices, where a direct write is
+    // one request to the disk. Elsewhere it may be a round trip over the
+    // network per call, or be refused.
+    switch (static_cast<unsigned long>(volume.f_type)) {
+    case 0xEF53UL:     // ext2, ext3, ext4
+    case 0x58465342UL: // XFS
+    case 0x9123683EUL: // Btrfs
+    case 0xF2F52010UL: // F2FS
+        return true;
+    default:
+        return false;
+    }
+#else
+    (void)descriptor;
+    return false;
+#endif
+}
+
+std::size_t WriteDirect(int descriptor, const void* data, std::size_t count) noexcept {
+#if defined(__linux__) && defined(O_DIRECT)
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags | O_DIRECT) != 0) {
+        return 0;
+    }
+    const ssize_t written = RetryInterrupted([&] { return ::write(descriptor, data, count); });
+    const int error = errno;
+    ::fcntl(descriptor, F_SETFL, flags);
+    errno = error;
+    return written > 0 ? static_cast<std::size_t>(written) : 0;
+#else
+    (void)descriptor;
+    (void)data;
+    (void)count;
+    return 0;
+#endif
 }
 
 namespace {

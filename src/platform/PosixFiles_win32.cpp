@@ -222,6 +222,15 @@ void DropWrittenRange(int /*descriptor*/, std::int64_t /*offset*/,
     // The cache manager recycles written pages on its own.
 }
 
+bool DirectWritesSuitable(int /*descriptor*/) noexcept {
+    // Unbuffered handles are opened as such; the cache manager keeps the rest.
+    return false;
+}
+
+std::size_t WriteDirect(int /*descriptor*/, const void* /*data*/, std::size_t /*count*/) noexcept {
+    return 0;
+}
+
 namespace {
 
 TFileStatus StatusOfHandle(HANDLE handle) {

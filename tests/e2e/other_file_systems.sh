@@ -9,6 +9,9 @@
 #   killed run       SIGKILL while the output is written leaves no name
 #   two runs         two runs for one new name: one writes it, the other is
 #                    refused with "ist bereits vorhanden", nothing else is left
+# On a small ext4 image, where large outputs are written past the cache, a
+# large round trip is exact and a full disk is reported in German and leaves
+# nothing behind.
 # A medium that cannot be mounted here (no root, no FUSE, tools missing) is
 # reported and skipped; tmpfs needs root as well.
 set -euo pipefail
@@ -113,6 +116,28 @@ check_medium() {
     rm -rf "$t"
 }
 
+# Large files on a disk file system that takes direct writes: a round trip
+# that fits, and one that does not.
+check_direct_writes() {
+    local name="$1" dir="$2"
+    mkdir -p "$dir/t"
+    local t="$dir/t"
+    head -c $((5 * 1024 * 1024 + 3)) /dev/urandom > "$work/large"
+    "$cli" encrypt --password-file "$work/pw" "$work/large" "$t/large.enc"
+    "$cli" decrypt --no-check --password-file "$work/pw" "$t/large.enc" "$t/large.bin"
+    cmp "$work/large" "$t/large.bin"
+    rm -f "$t/large.bin"
+    head -c $((40 * 1024 * 1024)) /dev/urandom > "$work/huge"
+    if "$cli" encrypt --password-file "$work/pw" "$work/huge" "$t/huge.enc" 2> "$work/err"; then
+        echo "FAIL $name: a full disk went unnoticed" >&2
+        exit 1
+    fi
+    grep -q "Datei $t/huge.enc kann nicht geschrieben werden: kein Speicherplatz mehr auf dem Datenträger" "$work/err"
+    expect_names "$t" large.enc
+    echo "ok   $name: large round trip, full disk"
+    rm -rf "$t" "$work/large" "$work/huge"
+}
+
 if [ "$(id -u)" != 0 ]; then
     echo "skip every medium: mounting needs root"
     exit 0
@@ -124,6 +149,21 @@ if mount -t tmpfs -o size=16m tmpfs "$work/tmpfs" 2>/dev/null; then
     check_medium tmpfs "$work/tmpfs"
 else
     echo "skip tmpfs: cannot mount"
+fi
+
+if command -v mkfs.ext4 > /dev/null; then
+    truncate -s 24M "$work/ext4.img"
+    mkfs.ext4 -q "$work/ext4.img"
+    mkdir "$work/ext4"
+    if mount -o loop "$work/ext4.img" "$work/ext4" 2>/dev/null; then
+        mounted+=("$work/ext4")
+        check_medium "ext4 (loop device)" "$work/ext4"
+        check_direct_writes "ext4 (loop device)" "$work/ext4"
+    else
+        echo "skip ext4: no loop device"
+    fi
+else
+    echo "skip ext4: no mkfs.ext4"
 fi
 
 if [ -e /dev/fuse ] && command -v mkfs.vfat > /dev/null && command -v fusefat > /dev/null; then

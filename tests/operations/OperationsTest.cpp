@@ -3,6 +3,7 @@
 #include "operations/OperationTexts.h"
 #include "operations/UserFacingError.h"
 #include "platform/Exception.h"
+#include "platform/PosixFiles.h"
 #include "support/FormatReference.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestFiles.h"
@@ -11,6 +12,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 namespace zweifisch {
@@ -54,6 +56,50 @@ TEST(OperationsTest, TwoEncryptionsOfALargeFileDiffer) {
                                  Password, dialogs));
         EXPECT_TRUE(SameContent(ReadFile(folder / "back"), plain));
     }
+}
+
+// How many of the file's pages are in the system's cache.
+std::size_t CachedPages(const std::string& path) {
+    const int descriptor = OpenDescriptor(path, TOpenAccess::oaRead);
+    const auto size = static_cast<std::size_t>(StatDescriptor(descriptor).Size);
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, descriptor, 0);
+    CloseDescriptor(descriptor);
+    std::vector<unsigned char> resident((size + DirectWriteAlignment - 1) / DirectWriteAlignment);
+    const bool known = mapped != MAP_FAILED && ::mincore(mapped, size, resident.data()) == 0;
+    if (mapped != MAP_FAILED) {
+        ::munmap(mapped, size);
+    }
+    std::size_t cached = 0;
+    for (unsigned char page : resident) {
+        cached += page & 1U;
+    }
+    return known ? cached : resident.size();
+}
+
+// A large output is written once and not read again soon: both directions
+// send it past the cache to the disk, all but a page where one buffer's
+// output meets the next, and the file is the same.
+TEST(OperationsTest, LargeOutputsGoPastTheCache) {
+    ScratchFolder folder;
+    const std::string plain = SomeBytes(std::size_t{6} * 1024 * 1024 + 5);
+    WriteFile(folder / "plain", plain);
+    {
+        const int probe = OpenDescriptor(folder / "plain", TOpenAccess::oaRead);
+        const bool suitable = DirectWritesSuitable(probe);
+        CloseDescriptor(probe);
+        if (!suitable) {
+            GTEST_SKIP() << "the temporary folder's file system takes no direct writes";
+        }
+    }
+    RecordingDialogs dialogs(true);
+    ASSERT_TRUE(RunOperation(TDirection::Encrypt, {Text(folder / "plain"), Text(folder / "sealed")},
+                             Password, dialogs));
+    const std::size_t pages = plain.size() / DirectWriteAlignment;
+    EXPECT_LE(CachedPages(folder / "sealed"), 16U) << "of " << pages;
+    ASSERT_TRUE(RunOperation(TDirection::Decrypt, {Text(folder / "back"), Text(folder / "sealed")},
+                             Password, dialogs));
+    EXPECT_LE(CachedPages(folder / "back"), 16U) << "of " << pages;
+    EXPECT_TRUE(SameContent(ReadFile(folder / "back"), plain));
 }
 
 // Refusals come before any question: decrypting with a wrong password onto a
