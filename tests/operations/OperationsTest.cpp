@@ -5,6 +5,7 @@
 #include "platform/Exception.h"
 #include "platform/PosixFiles.h"
 #include "support/FormatReference.h"
+#include "support/PageCache.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestFiles.h"
 
@@ -12,7 +13,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <sys/mman.h>
 #include <sys/resource.h>
 
 namespace zweifisch {
@@ -56,24 +56,6 @@ TEST(OperationsTest, TwoEncryptionsOfALargeFileDiffer) {
                                  Password, dialogs));
         EXPECT_TRUE(SameContent(ReadFile(folder / "back"), plain));
     }
-}
-
-// How many of the file's pages are in the system's cache.
-std::size_t CachedPages(const std::string& path) {
-    const int descriptor = OpenDescriptor(path, TOpenAccess::oaRead);
-    const auto size = static_cast<std::size_t>(StatDescriptor(descriptor).Size);
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, descriptor, 0);
-    CloseDescriptor(descriptor);
-    std::vector<unsigned char> resident((size + DirectWriteAlignment - 1) / DirectWriteAlignment);
-    const bool known = mapped != MAP_FAILED && ::mincore(mapped, size, resident.data()) == 0;
-    if (mapped != MAP_FAILED) {
-        ::munmap(mapped, size);
-    }
-    std::size_t cached = 0;
-    for (unsigned char page : resident) {
-        cached += page & 1U;
-    }
-    return known ? cached : resident.size();
 }
 
 // A large output is written once and not read again soon: both directions

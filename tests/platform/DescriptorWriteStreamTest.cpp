@@ -2,17 +2,18 @@
 #include "platform/PosixFiles.h"
 
 #include "support/TestFiles.h"
+#ifndef _WIN32
+#include "support/PageCache.h"
+#endif
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <string>
 #include <vector>
 #ifndef _WIN32
-#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -147,21 +148,9 @@ TEST(DescriptorWriteStream, LargeAlignedWritesGoPastTheCache) {
         stream.Flush();
     }
     CloseDescriptor(descriptor);
-    const int reader = OpenDescriptor(path, TOpenAccess::oaRead);
-    ASSERT_GE(reader, 0);
-    void* mapped = ::mmap(nullptr, Size, PROT_READ, MAP_SHARED, reader, 0);
-    CloseDescriptor(reader);
-    ASSERT_NE(mapped, MAP_FAILED);
-    std::vector<unsigned char> resident(Size / Page);
-    ASSERT_EQ(::mincore(mapped, Size, resident.data()), 0);
-    std::size_t cached = 0;
-    for (unsigned char page : resident) {
-        cached += page & 1u;
-    }
-    EXPECT_EQ(cached, 0u) << "of " << resident.size() << " pages";
-    const bool same = std::memcmp(mapped, area.Place(0, Size, true), Size) == 0;
-    ::munmap(mapped, Size);
-    EXPECT_TRUE(same);
+    EXPECT_EQ(CachedPages(path), 0u) << "of " << Size / Page << " pages";
+    const std::uint8_t* expected = area.Place(0, Size, true);
+    EXPECT_TRUE(ReadFile(path) == std::string(reinterpret_cast<const char*>(expected), Size));
 }
 #endif
 
